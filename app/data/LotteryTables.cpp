@@ -1,0 +1,54 @@
+#include "LotteryTables.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "LotteryFiles.h"
+#include "OleDate.h"
+
+namespace digitrove {
+
+void LotteryTables::LoadCalendar(const DataFolder& folder) {
+    TyusenCount = std::min(CountTyusen(folder), kMaxDrawNumber);
+    TyusenDates.assign(static_cast<std::size_t>(TyusenCount) + 1, 0.0);
+    LoadTyusen(folder, std::span<double>(TyusenDates).first(static_cast<std::size_t>(TyusenCount)));
+}
+
+void LotteryTables::LoadResults(const DataFolder& folder, GameKind kind, TableSizing sizing) {
+    TousenCount = std::min(CountTousen(folder, kind), kMaxDrawNumber);
+    const auto slots = static_cast<std::size_t>(TousenCount) + 1;
+    if (sizing == TableSizing::FullSize) {
+        TousenRecord blank;
+        blank.Number = kNotRegistered;
+        TousenTable.assign(std::max<std::size_t>(kFullSizeSlots, slots), blank);
+    } else {
+        TousenTable.assign(slots, TousenRecord{});
+    }
+    LoadTousen(folder, kind, std::span<TousenRecord>(TousenTable).first(slots - 1));
+}
+
+const TousenRecord* LotteryTables::Record(int drawNumber) const {
+    if (drawNumber < 1 || static_cast<std::size_t>(drawNumber) > TousenTable.size()) return nullptr;
+    return &TousenTable[static_cast<std::size_t>(drawNumber) - 1];
+}
+
+double LotteryTables::DrawDate(int drawNumber) const {
+    if (drawNumber < 1 || drawNumber > TyusenCount ||
+        static_cast<std::size_t>(drawNumber) > TyusenDates.size()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return TyusenDates[static_cast<std::size_t>(drawNumber) - 1];
+}
+
+int FindNextDraw(std::span<const double> dates, std::int32_t count, double today) {
+    const auto todayDay = OleDay(today);
+    if (!todayDay) return 0;
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), dates.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto day = OleDay(dates[i]);
+        if (day && *day >= *todayDay) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+}  // namespace digitrove

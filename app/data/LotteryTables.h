@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "DataFolder.h"
+#include "GameKind.h"
+#include "TousenRecord.h"
+
+namespace digitrove {
+
+// Draw numbers are 16-bit in the result records, so no draw lies past this one;
+// the tables never hold more slots than that, whatever a file's length says.
+inline constexpr int kMaxDrawNumber = 32767;
+
+// The full-size results table holds at least this many slots.
+inline constexpr int kFullSizeSlots = 2001;
+
+enum class TableSizing {
+    // max(2001, records + 1) slots, every slot first marked not registered.
+    FullSize,
+    // records + 1 slots of zeros; the slot after the last record reads as the
+    // registered number 0, which the statistics rely on.
+    FileSize,
+};
+
+// The calendar and the results of one game as the screens and engines read them.
+// Slot i holds draw i + 1.
+struct LotteryTables {
+    std::vector<double> TyusenDates;  // TyusenCount + 1 slots, the last one empty
+    std::int32_t TyusenCount = 0;
+    std::vector<TousenRecord> TousenTable;
+    std::int32_t TousenCount = 0;
+    int NextDrawIndex = 0;
+
+    // Counts, sizes and loads the calendar.
+    void LoadCalendar(const DataFolder& folder);
+
+    // Counts, sizes and loads the results of `kind`. A missing or empty file
+    // leaves no trace of another game: the table is rebuilt either way.
+    void LoadResults(const DataFolder& folder, GameKind kind, TableSizing sizing);
+
+    // The record of draw `drawNumber`, or null when its slot lies outside the table.
+    const TousenRecord* Record(int drawNumber) const;
+
+    // The calendar date of a draw, or NaN when the calendar has no such draw.
+    double DrawDate(int drawNumber) const;
+};
+
+// The first draw whose calendar day is `today`'s day or later (the time of day
+// ignored on both sides), 0 when there is none. Entries that are not dates
+// (NaN, infinities, days outside the years 100 to 9999) are passed over.
+int FindNextDraw(std::span<const double> dates, std::int32_t count, double today);
+
+}  // namespace digitrove

@@ -1,0 +1,120 @@
+#include "CliCommands.h"
+
+#include <dirent.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+#include "OleDate.h"
+
+namespace digitrove::cli {
+namespace {
+
+const char kUsage[] = R"(Usage: digitrove-cli [--data-dir DIR] [--today YYYY-MM-DD] COMMAND [OPTIONS]
+
+Headless companion of Digitrove for NUMBERS3 and NUMBERS4 results.
+
+Global options (before or after the command):
+  --data-dir DIR         folder of the data files (default: the program's folder
+                         when it holds data or can be written, else
+                         $XDG_DATA_HOME/digitrove)
+  --today YYYY-MM-DD     the date that stands for today (default: the local date)
+  --help                 show this help and exit
+  --version              show the version and exit
+
+Commands:
+  next-draw                      the next draw's number and date
+  results --game 3|4 [--csv]     every result of a game in draw order
+  sample-data [DIR] [--seed N] [--if-empty]
+                                 write a generated sample history (made-up
+                                 results, not real ones) into DIR (default: the
+                                 data folder); --if-empty leaves a folder that
+                                 already holds data alone
+
+Exit status: 0 success, 1 data that cannot be read or written, 2 wrong usage.
+)";
+
+struct CommandEntry {
+    CommandSpec spec;
+    std::function<int(const CliContext&)> run;
+};
+
+const std::vector<CommandEntry>& Commands() {
+    static const std::vector<CommandEntry> commands = {
+        {{"next-draw", {}, {}, 0}, NextDrawCommand},
+        {{"results", {"--game"}, {"--csv"}, 0}, ResultsCommand},
+        {{"sample-data", {"--seed"}, {"--if-empty"}, 1}, SampleDataCommand},
+    };
+    return commands;
+}
+
+}  // namespace
+
+GameKind GameOption(const CliArguments& args, bool required) {
+    const auto game = args.Value("--game");
+    if (!game) {
+        if (required) throw UsageError("command '" + args.Command() + "' needs --game 3 or --game 4");
+        return kNumbers3;
+    }
+    if (*game == "3") return kNumbers3;
+    if (*game == "4") return kNumbers4;
+    throw UsageError("--game must be 3 or 4, not '" + *game + "'");
+}
+
+void RequireReadableFolder(const DataFolder& folder) {
+    const std::string path = folder.Root().string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder.Root(), ec);
+    if (!std::filesystem::exists(status)) {
+        throw DataError("data folder " + path + " does not exist");
+    }
+    if (!std::filesystem::is_directory(status)) {
+        throw DataError("data folder " + path + " is not a folder");
+    }
+    DIR* dir = ::opendir(folder.Root().c_str());
+    if (!dir) throw DataError("cannot read data folder " + path + ": " + std::strerror(errno));
+    ::closedir(dir);
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        std::vector<CommandSpec> specs;
+        for (const auto& entry : Commands()) specs.push_back(entry.spec);
+        const CliArguments parsed(args, specs, {"--data-dir", "--today"}, {"--help", "--version"});
+
+        if (parsed.Has("--help")) {
+            out << kUsage;
+            return kExitOk;
+        }
+        if (parsed.Has("--version")) {
+            out << "digitrove-cli " << DIGITROVE_VERSION << '\n';
+            return kExitOk;
+        }
+        if (parsed.Command().empty()) throw UsageError("no command given");
+
+        double today = LocalToday();
+        if (const auto text = parsed.Value("--today")) {
+            const auto date = ParseDate(*text);
+            if (!date) throw UsageError("--today needs a real date as YYYY-MM-DD, not '" + *text + "'");
+            today = *date;
+        }
+        const auto dataDir = parsed.Value("--data-dir");
+        if (dataDir && dataDir->empty()) throw UsageError("--data-dir needs a folder");
+        const CliContext context{DataFolder(dataDir ? std::filesystem::path(*dataDir)
+                                                    : DefaultDataFolder(ProgramFolder())),
+                                 today, dataDir.has_value(), parsed, out, err};
+        for (const auto& entry : Commands()) {
+            if (entry.spec.name == parsed.Command()) return entry.run(context);
+        }
+        throw UsageError("unknown command '" + parsed.Command() + "'");
+    } catch (const UsageError& e) {
+        err << "digitrove-cli: " << e.what() << "\nTry 'digitrove-cli --help'.\n";
+        return kExitUsage;
+    } catch (const DataError& e) {
+        err << "digitrove-cli: " << e.what() << '\n';
+        return kExitDataError;
+    }
+}
+
+}  // namespace digitrove::cli

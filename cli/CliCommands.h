@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "CliArguments.h"
+#include "DataFolder.h"
+#include "GameKind.h"
+
+namespace digitrove::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDataError = 1;
+inline constexpr int kExitUsage = 2;
+
+// What every command gets: the resolved data folder, the day that stands for
+// today, the parsed arguments and the output streams.
+struct CliContext {
+    DataFolder folder;
+    double today = 0;
+    bool dataDirGiven = false;
+    const CliArguments& args;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Runs the headless tool on the arguments (without the program name) and
+// returns the exit status.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Commands on the data files.
+int NextDrawCommand(const CliContext& context);
+int ResultsCommand(const CliContext& context);
+int SampleDataCommand(const CliContext& context);
+
+// Shared by the commands.
+GameKind GameOption(const CliArguments& args, bool required = true);
+void RequireReadableFolder(const DataFolder& folder);
+
+}  // namespace digitrove::cli

@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+
+#include "CliCommands.h"
+#include "LotteryFiles.h"
+#include "LotteryTables.h"
+#include "OleDate.h"
+#include "SampleHistory.h"
+
+namespace digitrove::cli {
+namespace {
+
+const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// Throws when a data file is missing or cannot be opened; the loaders themselves
+// would quietly treat either as an empty file.
+void RequireReadableFile(const DataFolder& folder, std::string_view name, const std::string& what) {
+    RequireReadableFolder(folder);
+    const auto path = folder.Resolve(name);
+    if (DataFileSize(folder, name) < 0) {
+        throw DataError("no " + what + " in " + folder.Root().string() + " (" + std::string(name) +
+                        " is missing)");
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw DataError("cannot read " + path.string() + ": " + std::strerror(errno));
+    ::close(fd);
+}
+
+// Tells what of a file's length does not make whole entries, and what lies past
+// the last draw a table can hold.
+void WarnAboutLength(const CliContext& c, std::string_view name, std::size_t entrySize,
+                     const char* entryWord) {
+    const std::intmax_t size = DataFileSize(c.folder, name);
+    if (size < 0) return;
+    const auto bytes = static_cast<std::uintmax_t>(size);
+    const std::int32_t count = EntryCount(bytes, entrySize);
+    if (bytes == 0) {
+        c.err << "warning: " << name << " is empty\n";
+    } else if (bytes % entrySize != 0) {
+        c.err << "warning: " << name << ": " << bytes << " bytes is not a whole number of "
+              << entrySize << "-byte " << entryWord << "s; read as " << count << ' ' << entryWord
+              << "s" << (bytes < static_cast<std::uintmax_t>(count) * entrySize
+                             ? ", the last one padded with zeros"
+                             : ", the trailing partial one ignored")
+              << '\n';
+    }
+    if (count > kMaxDrawNumber) {
+        c.err << "warning: " << name << " holds " << count << ' ' << entryWord
+              << "s; those past draw " << kMaxDrawNumber << " are not read\n";
+    }
+}
+
+void WarnAboutDates(const CliContext& c, std::string_view name, const char* entryWord, int invalid,
+                    int firstInvalid) {
+    if (invalid == 0) return;
+    c.err << "warning: " << name << ": " << invalid << ' ' << entryWord << (invalid == 1 ? "" : "s")
+          << " without a valid date (first: draw " << firstInvalid << ")\n";
+}
+
+std::string GroupThousands(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<std::size_t>(i), ",");
+    }
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string PaddedNumber(int number, GameKind kind) {
+    if (number < 0) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", DigitCount(kind), number);
+    return text;
+}
+
+}  // namespace
+
+int NextDrawCommand(const CliContext& c) {
+    RequireReadableFile(c.folder, kTyusenFileName, "draw calendar");
+    WarnAboutLength(c, kTyusenFileName, kTyusenEntrySize, "entry");
+    LotteryTables tables;
+    tables.LoadCalendar(c.folder);
+
+    int invalid = 0, firstInvalid = 0;
+    for (int i = 0; i < tables.TyusenCount; ++i) {
+        if (!IsValidOleDate(tables.TyusenDates[static_cast<std::size_t>(i)]) && invalid++ == 0) {
+            firstInvalid = i + 1;
+        }
+    }
+    WarnAboutDates(c, kTyusenFileName, "entry", invalid, firstInvalid);
+
+    tables.NextDrawIndex = FindNextDraw(tables.TyusenDates, tables.TyusenCount, c.today);
+    if (tables.NextDrawIndex == 0) {
+        c.out << "The calendar has no draw on or after " << FormatOleDate(c.today) << ".\n";
+        return kExitOk;
+    }
+    const double date = tables.DrawDate(tables.NextDrawIndex);
+    c.out << "Next draw: " << tables.NextDrawIndex << " on " << FormatOleDate(date) << " ("
+          << kWeekdays[Weekday(*OleDay(date))] << ")\n";
+    return kExitOk;
+}
+
+int ResultsCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    const std::string_view name = ResultFileName(kind);
+    RequireReadableFile(c.folder, name, std::string(GameName(kind)) + " results");
+    WarnAboutLength(c, name, kTousenRecordSize, "record");
+
+    LotteryTables tables;
+    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    const bool csv = c.args.Has("--csv");
+    if (csv) {
+        c.out << "draw,date,number,straight,box,set_straight,set_box,mini\n";
+    } else {
+        char line[160];
+        std::snprintf(line, sizeof line, "%6s  %-10s  %6s  %11s  %9s  %12s  %9s  %9s\n", "Draw",
+                      "Date", "Number", "Straight", "Box", "SetStraight", "SetBox", "Mini");
+        c.out << line;
+    }
+    int invalid = 0, firstInvalid = 0;
+    for (int i = 0; i < tables.TousenCount; ++i) {
+        const TousenRecord& r = tables.TousenTable[static_cast<std::size_t>(i)];
+        const std::string date = FormatOleDate(r.TDate);
+        if (date.empty() && invalid++ == 0) firstInvalid = i + 1;
+        const std::string number = PaddedNumber(r.Number, kind);
+        if (csv) {
+            c.out << r.Kaisu << ',' << date << ',' << number << ',' << r.Straight << ',' << r.Box
+                  << ',' << r.SetStraight << ',' << r.SetBox << ',' << r.Mini << '\n';
+        } else {
+            char line[200];
+            std::snprintf(line, sizeof line, "%6d  %-10s  %6s  %11s  %9s  %12s  %9s  %9s\n",
+                          r.Kaisu, date.c_str(), number.c_str(), GroupThousands(r.Straight).c_str(),
+                          GroupThousands(r.Box).c_str(), GroupThousands(r.SetStraight).c_str(),
+                          GroupThousands(r.SetBox).c_str(), GroupThousands(r.Mini).c_str());
+            c.out << line;
+        }
+    }
+    WarnAboutDates(c, name, "record", invalid, firstInvalid);
+    return kExitOk;
+}
+
+int SampleDataCommand(const CliContext& c) {
+    const auto& positionals = c.args.Positionals();
+    const DataFolder target = positionals.empty() ? c.folder : DataFolder(positionals.front());
+    const auto seed = c.args.Integer("--seed").value_or(1);
+    if (seed < 0) throw UsageError("--seed must not be negative");
+
+    if (c.args.Has("--if-empty") && (target.Contains(kTyusenFileName) ||
+                                     target.Contains(kTousen3FileName) ||
+                                     target.Contains(kTousen4FileName))) {
+        c.out << "Data folder " << target.Root().string() << " already holds data; left as it is.\n";
+        return kExitOk;
+    }
+    const SampleHistory history =
+        MakeSampleHistory(SampleOptionsForToday(c.today, static_cast<std::uint64_t>(seed)));
+    if (history.calendar.empty()) {
+        throw DataError("no sample draws fall between 1994-10-07 and a year after " +
+                        FormatOleDate(c.today, '-'));
+    }
+    if (const auto ec = WriteSampleHistory(target, history)) {
+        throw DataError("cannot write sample data into " + target.Root().string() + ": " +
+                        ec.message());
+    }
+    c.out << "Wrote generated sample data (made-up results, not real ones) into "
+          << target.Root().string() << ": " << history.calendar.size() << " draws from "
+          << FormatOleDate(history.calendar.front()) << " to "
+          << FormatOleDate(history.calendar.back()) << ", results for " << history.numbers3.size()
+          << " of them.\n";
+    return kExitOk;
+}
+
+}  // namespace digitrove::cli
