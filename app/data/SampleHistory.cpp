@@ -56,9 +56,10 @@ TousenRecord MakeResult(PrizeMaker& rng, int kaisu, double date, bool numbers3) 
     r.Straight = rng.Around(straight);
     const int orderings = Arrangements(r.Number, digits);
     if (orderings > 1) {
+        // A set ticket is half straight and half box, so it pays half of each.
         r.Box = rng.Around(straight / orderings);
-        r.SetStraight = rng.Around((straight + straight / orderings) / 2);
-        r.SetBox = rng.Around(straight / orderings / 2);
+        r.SetStraight = (r.Straight + r.Box) / 200 * 100;
+        r.SetBox = r.Box / 200 * 100;
     }
     if (numbers3) r.Mini = rng.Around(10'000);
     return r;

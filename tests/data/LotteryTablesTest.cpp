@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "LotteryFiles.h"
+#include "LotteryTables.h"
+#include "RawBytes.h"
+#include "TempFolder.h"
+
+using namespace digitrove;
+
+namespace {
+
+std::vector<TousenRecord> Records(int count, std::int16_t number) {
+    std::vector<TousenRecord> records;
+    for (int k = 1; k <= count; ++k) {
+        records.push_back({static_cast<std::int16_t>(k), 40000.0 + k, number, 100, 10, 50, 5, 1});
+    }
+    return records;
+}
+
+class LotteryTablesTest : public testing::Test {
+protected:
+    TempFolder temp;
+    DataFolder folder{temp.Path()};
+    LotteryTables tables;
+};
+
+TEST_F(LotteryTablesTest, TableSizes) {
+    struct Case {
+        int records;
+        TableSizing sizing;
+        std::size_t slots;
+        std::int16_t afterLast;  // Number in the slot after the last record
+    };
+    const Case cases[] = {
+        {0, TableSizing::FullSize, 2001, -1},    {3, TableSizing::FullSize, 2001, -1},
+        {2000, TableSizing::FullSize, 2001, -1}, {2500, TableSizing::FullSize, 2501, -1},
+        {0, TableSizing::FileSize, 1, 0},        {3, TableSizing::FileSize, 4, 0},
+        {6000, TableSizing::FileSize, 6001, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.records << " records, "
+                                        << (c.sizing == TableSizing::FullSize ? "full" : "file"));
+        const auto records = Records(c.records, 123);
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+        tables.LoadResults(folder, 3, c.sizing);
+        EXPECT_EQ(tables.TousenCount, c.records);
+        ASSERT_EQ(tables.TousenTable.size(), c.slots);
+        EXPECT_TRUE(std::equal(records.begin(), records.end(), tables.TousenTable.begin()));
+        const TousenRecord& after = tables.TousenTable[static_cast<std::size_t>(c.records)];
+        EXPECT_EQ(after.Number, c.afterLast);
+        EXPECT_EQ(after.Kaisu, 0);
+        EXPECT_EQ(after.Straight, 0);
+    }
+}
+
+TEST_F(LotteryTablesTest, AGameWithoutAFileShowsNothingOfTheOtherGame) {
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(Records(5, 321))));
+    tables.LoadResults(folder, 3, TableSizing::FileSize);
+    ASSERT_EQ(tables.TousenCount, 5);
+    tables.LoadResults(folder, 4, TableSizing::FileSize);  // Tousen4.Dat is missing
+    EXPECT_EQ(tables.TousenCount, 0);
+    EXPECT_EQ(tables.TousenTable, std::vector<TousenRecord>(1));
+    tables.LoadResults(folder, 4, TableSizing::FullSize);
+    EXPECT_EQ(tables.TousenTable.size(), 2001u);
+    EXPECT_EQ(tables.Record(1)->Number, kNotRegistered);
+}
+
+TEST_F(LotteryTablesTest, CalendarHasOneEmptySlotAfterItsEntries) {
+    temp.Write("Tyusen.Dat", RawDates({40001.0, 40002.0, 40005.0}));
+    tables.LoadCalendar(folder);
+    EXPECT_EQ(tables.TyusenCount, 3);
+    EXPECT_EQ(tables.TyusenDates, (std::vector<double>{40001.0, 40002.0, 40005.0, 0.0}));
+    EXPECT_EQ(tables.DrawDate(3), 40005.0);
+    EXPECT_TRUE(std::isnan(tables.DrawDate(4)));
+    EXPECT_TRUE(std::isnan(tables.DrawDate(0)));
+    EXPECT_EQ(tables.Record(1), nullptr);
+}
+
+TEST(FindNextDraw, FirstDrawDatedTodayOrLater) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double today = 46000.0;
+    struct Case {
+        const char* name;
+        std::vector<double> dates;
+        double today;
+        int expected;
+    };
+    const Case cases[] = {
+        {"empty calendar", {}, today, 0},
+        {"last date yesterday", {45990.0, 45999.0}, today, 0},
+        {"a draw today", {45990.0, 46000.0, 46001.0}, today, 2},
+        {"today late in the day", {45990.0, 46000.0}, today + 0.99, 2},
+        {"draw stored with a time of day", {45999.9, 46000.5}, today, 2},
+        {"first draw in the future", {46003.0, 46004.0}, today, 1},
+        {"not-dates passed over", {nan, inf, 3e6, -inf, 46002.0}, today, 5},
+        {"only not-dates", {nan, inf, 1e300}, today, 0},
+        {"dates before 1900 are dates, the day their whole part", {-700.0, -2.5}, -3.0, 2},
+        {"today not a date", {46001.0}, nan, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindNextDraw(c.dates, static_cast<std::int32_t>(c.dates.size()), c.today), c.expected);
+    }
+    // The count bounds the scan, not the array.
+    EXPECT_EQ(FindNextDraw(std::vector<double>{45000.0, 46001.0}, 1, today), 0);
+    EXPECT_EQ(FindNextDraw(std::vector<double>{46001.0}, 5, today), 1);
+}
+
+}  // namespace
