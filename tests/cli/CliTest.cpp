@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "CliCommands.h"
+#include "LotteryFiles.h"
+#include "RawBytes.h"
+#include "TempFolder.h"
+
+using namespace digitrove;
+
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult RunCli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CliTest : public testing::Test {
+protected:
+    TempFolder temp;
+    std::string dir = temp.Path().string();
+};
+
+TEST_F(CliTest, WrongUsageExitsWithTwoAndNamesTheFault) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"bogus"}, "unknown command 'bogus'"},
+        {{"results"}, "needs --game 3 or --game 4"},
+        {{"results", "--game", "5"}, "--game must be 3 or 4, not '5'"},
+        {{"results", "--game=x"}, "--game must be 3 or 4, not 'x'"},
+        {{"results", "--game"}, "option --game needs a value"},
+        {{"next-draw", "--csv"}, "unknown option --csv for command 'next-draw'"},
+        {{"next-draw", "extra"}, "unexpected argument 'extra'"},
+        {{"--today", "2026-02-30", "next-draw"}, "--today needs a real date as YYYY-MM-DD, not '2026-02-30'"},
+        {{"--today", "12/12/2026", "next-draw"}, "not '12/12/2026'"},
+        {{"--data-dir=", "next-draw"}, "--data-dir needs a folder"},
+        {{"sample-data", "--seed", "abc"}, "--seed needs a whole number, not 'abc'"},
+        {{"sample-data", "--seed", "-3"}, "--seed must not be negative"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, cli::kExitUsage);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    const CliResult help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"next-draw", "results --game 3|4 [--csv]", "sample-data", "--data-dir",
+                             "--today", "not real ones"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+    const CliResult version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "digitrove-cli 1.43\n");
+}
+
+TEST_F(CliTest, DataThatCannotBeReadExitsWithOne) {
+    temp.Write("a-file", {1});
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--data-dir", dir + "/missing", "next-draw"}, "data folder " + dir + "/missing does not exist"},
+        {{"--data-dir", dir + "/a-file", "results", "--game", "3"}, "is not a folder"},
+        {{"--data-dir", dir, "next-draw"}, "no draw calendar in " + dir + " (Tyusen.Dat is missing)"},
+        {{"--data-dir", dir, "results", "--game", "4"}, "no NUMBERS4 results in " + dir + " (Tousen4.Dat is missing)"},
+        {{"sample-data", dir + "/a-file/below"}, "cannot write sample data into " + dir + "/a-file/below"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, cli::kExitDataError);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CliTest, NextDraw) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    temp.Write("Tyusen.Dat", RawDates({46366.0, nan, 46368.0, 46370.0}));
+    struct Case {
+        const char* today;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"2026-12-10", "Next draw: 1 on 2026/12/10 (Thu)\n"},
+        {"2026-12-11", "Next draw: 3 on 2026/12/12 (Sat)\n"},
+        {"2026-12-12", "Next draw: 3 on 2026/12/12 (Sat)\n"},
+        {"2026-12-14", "Next draw: 4 on 2026/12/14 (Mon)\n"},
+        {"2026-12-15", "The calendar has no draw on or after 2026/12/15.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today);
+        const CliResult r = RunCli({"--data-dir", dir, "--today", c.today, "next-draw"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.line);
+        EXPECT_NE(r.err.find("Tyusen.Dat: 1 entry without a valid date (first: draw 2)"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST_F(CliTest, ResultsReproduceFilesWrittenByAnotherProgram) {
+    // The fixture holds a lower-case tousen.dat of 1100 records (every 7th not
+    // registered, one prize at 2^31-1) and an 80-byte Tousen4.Dat.
+    const std::filesystem::path fixture = std::filesystem::path(DIGITROVE_FIXTURES) / "independent";
+    for (const auto& [game, expected] : {std::pair{"3", "expected3.csv"}, std::pair{"4", "expected4.csv"}}) {
+        SCOPED_TRACE(game);
+        const CliResult r = RunCli({"--data-dir", fixture.string(), "results", "--game", game, "--csv"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, ReadText(fixture / expected));
+        if (std::string(game) == "4") {
+            EXPECT_NE(r.err.find("Tousen4.Dat: 80 bytes is not a whole number of 32-byte records; read as 2 "
+                                 "records, the trailing partial one ignored"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
+}
+
+TEST_F(CliTest, ResultsPlainTableAndOddRecords) {
+    const double inf = std::numeric_limits<double>::infinity();
+    temp.Write("Tousen.Dat", Concat({RawRecord(1, 36526.0, 7, {1234567, 0, 0, 0, 8900}),
+                                     RawRecord(2, inf, -1, {0, 0, 0, 0, 0}),
+                                     RawRecord(3, 36528.0, 999, {-5, 0, 0, 0, 0})}));
+    const CliResult plain = RunCli({"--data-dir", dir, "results", "--game", "3"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_NE(plain.out.find("     1  2000/01/01     007    1,234,567"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("     3  2000/01/03     999           -5"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.err.find("Tousen.Dat: 1 record without a valid date (first: draw 2)"), std::string::npos);
+
+    // Options may stand before or after the command's name.
+    const CliResult csv = RunCli({"--csv", "results", "--game", "3", "--data-dir", dir});
+    EXPECT_EQ(csv.out, "draw,date,number,straight,box,set_straight,set_box,mini\n"
+                       "1,2000/01/01,007,1234567,0,0,0,8900\n"
+                       "2,,,0,0,0,0,0\n"
+                       "3,2000/01/03,999,-5,0,0,0,0\n");
+
+    temp.Write("Tousen4.Dat", {});
+    const CliResult empty = RunCli({"--data-dir", dir, "results", "--game", "4", "--csv"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "draw,date,number,straight,box,set_straight,set_box,mini\n");
+    EXPECT_NE(empty.err.find("Tousen4.Dat is empty"), std::string::npos);
+}
+
+TEST_F(CliTest, SampleDataThenNextDrawAndResults) {
+    const std::string folder = dir + "/sample";
+    const CliResult made = RunCli({"--today", "2026-12-12", "sample-data", folder, "--seed", "3"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("not real ones"), std::string::npos);
+    const auto before = ReadText(std::filesystem::path(folder) / "Tousen.Dat");
+
+    // --if-empty leaves existing data alone, even from another seed.
+    const CliResult again = RunCli({"--data-dir", folder, "sample-data", "--if-empty", "--seed", "4"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.out.find("already holds data"), std::string::npos);
+    EXPECT_EQ(ReadText(std::filesystem::path(folder) / "Tousen.Dat"), before);
+
+    const CliResult next = RunCli({"--data-dir", folder, "--today", "2026-12-12", "next-draw"});
+    EXPECT_EQ(next.out, "Next draw: 8305 on 2026/12/14 (Mon)\n");
+    EXPECT_TRUE(next.err.empty()) << next.err;
+    const CliResult results = RunCli({"--data-dir", folder, "results", "--game", "4", "--csv"});
+    EXPECT_EQ(std::count(results.out.begin(), results.out.end(), '\n'), 8304 + 1);
+    EXPECT_NE(results.out.find("\n8304,2026/12/11,"), std::string::npos);
+}
+
+TEST_F(CliTest, RealProcessKeepsStreamsAndExitStatus) {
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {"--version", 0},
+        {"--data-dir '" + dir + "' next-draw", 1},
+        {"results --game 7", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command = std::string(DIGITROVE_CLI_PATH) + " " + c.args + " 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(out.empty(), c.status != 0) << out;  // errors go to stderr only
+    }
+}
+
+}  // namespace
