@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordCase{{6001, 46000.0, 9999, 1000000, 41600, 520800, 20800, 0}},
                     RecordCase{{1025, 36526.0, -1, 0, 0, 0, 0, 0}},
                     RecordCase{{32767, -657434.0, 0, std::numeric_limits<std::int32_t>::max(),
-                                std::numeric_limits<std::int32_t>::min(), -1, 1, 2}}));
+                                std::numeric_limits<std::int32_t>::min(), -1, 1, 2}}),
+    [](const testing::TestParamInfo<RecordCase>& info) {
+        return "Draw" + std::to_string(info.param.record.Kaisu);
+    });
 
 TEST(TousenRecordLayout, FieldOffsetsOfAKnownRecord) {
     // Kaisu 0x0102, Number 0x0304, Straight 0x05060708: bytes land least significant first.
