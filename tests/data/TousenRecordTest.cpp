@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordCase{{1025, 36526.0, -1, 0, 0, 0, 0, 0}},
                     RecordCase{{32767, -657434.0, 0, std::numeric_limits<std::int32_t>::max(),
                                 std::numeric_limits<std::int32_t>::min(), -1, 1, 2}}),
-    [](const testing::TestParamInfo<RecordCase>& info) {
-        return "Draw" + std::to_string(info.param.record.Kaisu);
+    [](const testing::TestParamInfo<RecordCase>& param) {
+        return "Draw" + std::to_string(param.param.record.Kaisu);
     });
 
 TEST(TousenRecordLayout, FieldOffsetsOfAKnownRecord) {
