@@ -1,20 +1,26 @@
 #include "Digits.h"
 
-#include <cstdio>
-
 namespace digitrove {
 namespace {
 
-// Digit k (0-based) of the number's text zero-padded to `width`; numbers wider
-// than `width` keep all their digits, and only the leading ones are taken.
+// Digit k (0-based) of the number's decimal text zero-padded to `width`; a
+// number wider than `width` keeps all its digits and only the leading ones are
+// taken. Arithmetic rather than formatting: the engine splits numbers in its
+// innermost loops.
 void Split(int number, int width, std::int16_t* digits[]) {
     if (number < 0) {
-        for (int k = 0; k < width; ++k) *digits[k] = 10;
+        for (int k = 0; k < width; ++k) *digits[k] = kNoDigit;
         return;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*d", width, number);
-    for (int k = 0; k < width; ++k) *digits[k] = static_cast<std::int16_t>(text[k] - '0');
+    char text[12];
+    int length = 0;
+    do {
+        text[length++] = static_cast<char>(number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (length < width) text[length++] = 0;
+    // text holds the digits least significant first; the leading `width` are at the end.
+    for (int k = 0; k < width; ++k) *digits[k] = text[length - 1 - k];
 }
 
 }  // namespace
