@@ -31,6 +31,19 @@ Commands:
                                  results, not real ones) into DIR (default: the
                                  data folder); --if-empty leaves a folder that
                                  already holds data alone
+  predict --game 3|4 [--method straight|box|zorome] [--target N] [--json]
+                                 ten proposed numbers for draw N (default: the
+                                 next draw); NUMBERS4 has one method
+  stats --game 3|4 --kind digits|zorome|linkage|pairs --first A --last B [--json]
+                                 statistics of draws A to B
+  backtest --game 3|4 [--out FILE]
+                                 predict every past draw, write the hits to the
+                                 report (default: YOSO_RESULT.dat or
+                                 YOSO_RESULT4.dat in the data folder) and compare
+                                 them with what ten random numbers would hit
+
+The proposals are deterministic statistics of past draws; they cannot foresee a
+random draw.
 
 Exit status: 0 success, 1 data that cannot be read or written, 2 wrong usage.
 )";
@@ -45,6 +58,9 @@ const std::vector<CommandEntry>& Commands() {
         {{"next-draw", {}, {}, 0}, NextDrawCommand},
         {{"results", {"--game"}, {"--csv"}, 0}, ResultsCommand},
         {{"sample-data", {"--seed"}, {"--if-empty"}, 1}, SampleDataCommand},
+        {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
+        {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
+        {{"backtest", {"--game", "--out"}, {}, 0}, BackTestCommand},
     };
     return commands;
 }

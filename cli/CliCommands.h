@@ -34,6 +34,11 @@ int NextDrawCommand(const CliContext& context);
 int ResultsCommand(const CliContext& context);
 int SampleDataCommand(const CliContext& context);
 
+// Commands on the statistics and prediction engine.
+int PredictCommand(const CliContext& context);
+int StatsCommand(const CliContext& context);
+int BackTestCommand(const CliContext& context);
+
 // Shared by the commands.
 GameKind GameOption(const CliArguments& args, bool required = true);
 void RequireReadableFolder(const DataFolder& folder);

@@ -1,0 +1,169 @@
+#include "BackTest.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+namespace digitrove {
+namespace {
+
+// Code page 932 texts of the report.
+constexpr std::string_view kKaiSpaces = "\x89\xf1  ";                         // 回
+constexpr std::string_view kStraightMark = "\xbd\xc4\xda\xb0\xc4  ";          // ｽﾄﾚｰﾄ
+constexpr std::string_view kBoxMark = "\xce\xde\xaf\xb8\xbd  ";               // ﾎﾞｯｸｽ
+constexpr std::string_view kMiniMark = "\xd0\xc6  ";                          // ﾐﾆ
+
+// The last `width` characters of "0000" followed by the number's decimal text.
+std::string Tail(int number, std::size_t width) {
+    const std::string text = "0000" + std::to_string(number);
+    return text.substr(text.size() - width);
+}
+
+// Probability that at least one of ten distinct random numbers out of `total`
+// falls among `matching` of them.
+double ChanceOfTen(int total, int matching) {
+    double none = 1.0;
+    for (int i = 0; i < 10; ++i) none *= static_cast<double>(total - matching - i) / (total - i);
+    return 1.0 - none;
+}
+
+int DistinctOrders(std::string digits) {
+    std::sort(digits.begin(), digits.end());
+    int orders = 0;
+    do {
+        ++orders;
+    } while (std::next_permutation(digits.begin(), digits.end()));
+    return orders;
+}
+
+BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
+                   double today, const std::filesystem::path& report, GameKind kind) {
+    const bool three = IsNumbers3(kind);
+    BackTestResult result;
+    BackTestSummary& s = result.summary;
+    s.kind = kind;
+    s.report = report.empty() ? folder.Resolve(three ? kBackTestReport3 : kBackTestReport4) : report;
+
+    tables.LoadResults(folder, kind, TableSizing::FileSize);
+    const int last = FindNextDraw(tables.TyusenDates, tables.TyusenCount, today);
+    s.firstDraw = three ? 200 : 100;
+    s.lastDraw = std::max(last - 1, s.firstDraw - 1);
+
+    std::ofstream out(s.report, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        result.error = std::error_code(errno ? errno : EIO, std::generic_category());
+        return result;
+    }
+
+    const int total = three ? 1000 : 10000;
+    YosoNumbers numbers{};
+    for (int c = s.firstDraw; c <= s.lastDraw; ++c) {
+        if (three) {
+            tables.NextDrawIndex = c;
+            engine.PredictBox(c, true, numbers);
+        } else {
+            engine.PredictNumbers4(c, numbers);
+        }
+        ++s.tested;
+        const TousenRecord* record = c <= tables.TousenCount ? tables.Record(c) : nullptr;
+        const int winning = record ? record->Number : kNotRegistered;
+        if (winning >= 0) {
+            ++s.withResult;
+            s.chanceStraight += 10.0 / total;
+            s.chanceBox += ChanceOfTen(total, DistinctOrders(Tail(winning, three ? 3 : 4)));
+            if (three) s.chanceMini += ChanceOfTen(total, 10);
+        }
+        bool straightHit = false, boxHit = false, miniHit = false;
+        for (const int proposed : numbers) {
+            std::int16_t straight, box, mini;
+            CheckHit(kind, winning, proposed, straight, box, mini);
+            if (!straight && !box && !mini) continue;
+            out << BackTestLine(record->Kaisu, three ? proposed : winning, straight, box, mini);
+            ++s.reportLines;
+            straightHit |= straight != 0;
+            boxHit |= box != 0;
+            miniHit |= mini != 0;
+        }
+        s.straightDraws += straightHit;
+        s.boxDraws += boxHit;
+        s.miniDraws += miniHit;
+    }
+    out.close();
+    if (!out) result.error = std::error_code(errno ? errno : EIO, std::generic_category());
+    return result;
+}
+
+std::string Rate(int hits, double chance, int draws) {
+    char text[96];
+    if (draws == 0) {
+        std::snprintf(text, sizeof text, "%d draws", hits);
+    } else {
+        std::snprintf(text, sizeof text, "%d draws (%.2f%%); ten random numbers: %.1f draws (%.2f%%)", hits,
+                      100.0 * hits / draws, chance, 100.0 * chance / draws);
+    }
+    return text;
+}
+
+}  // namespace
+
+void CheckHit(GameKind kind, int winning, int proposed, std::int16_t& straight, std::int16_t& box,
+              std::int16_t& mini) {
+    straight = box = mini = 0;
+    if (kind != kNumbers3 && kind != kNumbers4) return;
+    const std::size_t width = kind == kNumbers3 ? 3 : 4;
+    const std::string w = Tail(winning, width);
+    std::string p = Tail(proposed, width);
+    if (winning == proposed) straight = -1;
+    std::sort(p.begin(), p.end());
+    do {
+        if (p == w) box = -1;
+    } while (std::next_permutation(p.begin(), p.end()));
+    if (kind == kNumbers3) {
+        const std::string pTail = Tail(proposed, width);
+        if (w.substr(1) == pTail.substr(1)) mini = -1;
+    }
+}
+
+std::string BackTestLine(int kaisu, int number, bool straight, bool box, bool mini) {
+    std::string line = std::to_string(kaisu);
+    line += kKaiSpaces;
+    line += std::to_string(number);
+    if (straight) line += kStraightMark;
+    if (box) line += kBoxMark;
+    if (mini) line += kMiniMark;
+    line += " \r\n";
+    return line;
+}
+
+BackTestResult BackTest3(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
+                         double today, const std::filesystem::path& report) {
+    return Run(engine, tables, folder, today, report, kNumbers3);
+}
+
+BackTestResult BackTest4(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
+                         double today, const std::filesystem::path& report) {
+    return Run(engine, tables, folder, today, report, kNumbers4);
+}
+
+std::string FormatBackTestSummary(const BackTestSummary& s) {
+    const bool three = IsNumbers3(s.kind);
+    std::string text = std::string(GameName(s.kind)) + " back-test (" +
+                       (three ? "box, repeated digit only" : "straight") + "): ";
+    if (s.tested == 0) {
+        text += "no draw to test (draws from " + std::to_string(s.firstDraw) +
+                " up to the draw before the next draw).\n";
+    } else {
+        text += "draws " + std::to_string(s.firstDraw) + " to " + std::to_string(s.lastDraw) + ", " +
+                std::to_string(s.tested) + " tested, " + std::to_string(s.withResult) +
+                " with a result.\n";
+        text += "  straight: " + Rate(s.straightDraws, s.chanceStraight, s.withResult) + "\n";
+        text += "  box:      " + Rate(s.boxDraws, s.chanceBox, s.withResult) + "\n";
+        if (three) text += "  mini:     " + Rate(s.miniDraws, s.chanceMini, s.withResult) + "\n";
+    }
+    text += "Report: " + s.report.string() + " (" + std::to_string(s.reportLines) + " lines)\n";
+    return text;
+}
+
+}  // namespace digitrove

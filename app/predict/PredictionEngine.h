@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "DigitRanking.h"
+#include "GameKind.h"
+#include "LotteryTables.h"
+#include "StatsEngine.h"
+
+namespace digitrove {
+
+// Ten proposed numbers.
+using YosoNumbers = std::array<int, 10>;
+
+// Gaps between the appearances of one digit at one place within a window.
+struct GapRecord {
+    std::array<std::int32_t, 51> Gaps{};
+    std::int32_t GapCount = 0;
+    std::int32_t GapAverage = 0;
+    std::int32_t GapMin = 1000;
+    std::int32_t GapMax = 0;
+    std::int32_t LastSeen = 0;  // draw number; 0 = not seen
+};
+
+using GapTableType = std::array<std::array<GapRecord, 10>, kPlaces>;
+
+enum class ScoreMode { PerPlace, AllPlaces };
+enum class WeightSet { Straight, Box };
+
+// Rank combinations of the box methods, one row per proposed number.
+extern const std::array<std::array<int, 3>, 10> BoxCombo3;
+extern const std::array<std::array<int, 2>, 10> BoxCombo2;
+
+// Scores the ten digits of each place for a target draw from the draws before
+// it and builds ten proposed numbers. Deterministic: the same history and
+// target always give the same numbers. Draws outside the loaded results (below
+// draw 1 or beyond the last record) add nothing to any window.
+class PredictionEngine {
+public:
+    PredictionEngine(const LotteryTables& tables, StatsEngine& stats) : tables_(tables), stats_(stats) {}
+
+    DigitTable YosoScoreTable{};
+    GapTableType GapTable{};
+    GameKind gameKind = kNumbers3;
+
+    // Runs between analyses so that a program can keep its window alive.
+    std::function<void()> yieldHook;
+
+    // The analyses.
+    void ScoreByFrequency(int t, ScoreMode mode, WeightSet weights);
+    void ScoreByRepeat(int t);
+    void ScoreByStep(int t);
+    void ScoreByGap(int t, ScoreMode mode);
+
+    // The methods.
+    void PredictStraightMini(int t, YosoNumbers& numbers);
+    void RankBoxDigits(int t, DigitOrder& ranks);
+    void CountArrangements(int t, int& distinctArrangement, int& repeatedArrangement);
+    void PredictBox(int t, bool zorome, YosoNumbers& numbers);
+    void RankThousandsByPair(int t, int tens, int ones, DigitOrder& pairs);
+    void PredictNumbers4(int t, YosoNumbers& numbers);
+
+    // Digits of the place's scores ranked by SortDigitsByCount.
+    DigitOrder RankPlace(int place) const;
+
+    const LotteryTables& Tables() const { return tables_; }
+
+private:
+    void Yield() const {
+        if (yieldHook) yieldHook();
+    }
+    void ClearScores();
+    DigitCounts CountsOf(int place) const;
+    // Number of draw n as the windows read it; -1 for a draw outside the table.
+    int NumberOf(int n) const;
+    // The draw whose digits the repeat and step analyses build on.
+    int BaseDraw(int t) const;
+
+    const LotteryTables& tables_;
+    StatsEngine& stats_;
+};
+
+}  // namespace digitrove
