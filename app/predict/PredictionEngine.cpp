@@ -81,6 +81,42 @@ int RepeatedArrangementOf(int a, int b, int c) {
 
 }  // namespace
 
+YosoNumbers ComposeStraightMini(const DigitOrder& h, const DigitOrder& t, const DigitOrder& o) {
+    YosoNumbers numbers{};
+    for (int a = 0; a <= 2; ++a) {
+        for (int b = 0; b <= 2; ++b) numbers[3 * a + b] = 100 * h[0] + 10 * t[a] + o[b];
+    }
+    numbers[9] = 100 * h[3] + 10 * o[0] + t[0];
+    return numbers;
+}
+
+YosoNumbers ComposeBox(const DigitOrder& ranks, bool zorome, int distinctArrangement,
+                       int repeatedArrangement) {
+    YosoNumbers numbers{};
+    for (int n = 0; n < 10; ++n) {
+        if (!zorome) {
+            std::array<int, 3> d = {ranks[BoxCombo3[n][0]], ranks[BoxCombo3[n][1]], ranks[BoxCombo3[n][2]]};
+            std::sort(d.begin(), d.end());
+            numbers[n] = PlaceDistinct(distinctArrangement, d[2], d[1], d[0]);
+        } else {
+            const int x = ranks[BoxCombo2[n][0]], y = ranks[BoxCombo2[n][1]];
+            numbers[n] = PlaceRepeated(repeatedArrangement, std::max(x, y), std::min(x, y));
+        }
+    }
+    return numbers;
+}
+
+int ChooseThousands(const DigitOrder& thousands, const DigitOrder& pairs, int& rotation) {
+    int chosen = thousands[0];
+    for (int m = rotation; m <= rotation + 4; ++m) {
+        const int candidate = thousands[m % 4];
+        if (std::find(pairs.begin(), pairs.begin() + 4, candidate) != pairs.begin() + 4) chosen = candidate;
+    }
+    rotation = (rotation + 5) % 4 + 1;
+    if (rotation >= 4) rotation = 0;
+    return chosen;
+}
+
 int PredictionEngine::NumberOf(int n) const {
     const TousenRecord* record = tables_.Record(n);
     return record ? record->Number : kNotRegistered;
@@ -106,71 +142,74 @@ void PredictionEngine::ClearScores() {
     for (auto& row : YosoScoreTable) std::fill(row.begin(), row.begin() + 10, 0);
 }
 
-void PredictionEngine::ScoreByFrequency(int t, ScoreMode mode, WeightSet weightSet) {
+void PredictionEngine::ScoreByFrequency(int t, ScoreMode mode, WeightSet weights) {
+    for (int phase = 0; phase <= 4; ++phase) ScoreFrequencyPhase(phase, t, mode, weights);
+}
+
+void PredictionEngine::ScoreFrequencyPhase(int phase, int t, ScoreMode mode, WeightSet weightSet) {
     const int firstPlace = mode == ScoreMode::PerPlace ? FirstPlace(gameKind) : 0;
     const int lastPlace = mode == ScoreMode::PerPlace ? 4 : 0;
-    const PhaseWeights* weights = weightSet == WeightSet::Straight ? kStraightWeights : kBoxWeights;
+    const PhaseWeights w = (weightSet == WeightSet::Straight ? kStraightWeights : kBoxWeights)[phase];
     auto& counts = stats_.DigitCountTable;
 
-    for (int phase = 0; phase <= 4; ++phase) {
-        const PhaseWeights w = weights[phase];
-        int from = 0;
-        switch (phase) {
-            case 0: from = t - 10; break;
-            case 1: from = t - 20; break;
-            case 2: from = t - 30; break;
-            case 3: from = t - 50; break;
-            default: from = t % 2 == 0 ? 2 : 1; break;
-        }
-        const int to = phase == 1 ? t - 12 : phase == 2 ? t - 22 : t - 2;
+    // Draws of the same parity as t: t-10..t-2, t-20..t-12, t-30..t-22,
+    // t-50..t-2, and every earlier one.
+    int from = 0;
+    switch (phase) {
+        case 0: from = t - 10; break;
+        case 1: from = t - 20; break;
+        case 2: from = t - 30; break;
+        case 3: from = t - 50; break;
+        default: from = t % 2 == 0 ? 2 : 1; break;
+    }
+    const int to = phase == 1 ? t - 12 : phase == 2 ? t - 22 : t - 2;
+    stats_.ClearDigitCounts();
+    for (int k = from; k <= std::min(to, tables_.TousenCount); k += 2) {
+        if (k >= 1) stats_.CountDigitsByPosition(k, k, gameKind);
+    }
 
-        stats_.ClearDigitCounts();
-        for (int k = from; k <= std::min(to, tables_.TousenCount); k += 2) {
-            if (k >= 1) stats_.CountDigitsByPosition(k, k, gameKind);
-        }
-
-        if (phase == 3) {
-            // Every digit tied for the smallest count of its place.
-            for (int s = firstPlace; s <= lastPlace; ++s) {
-                DigitCounts sorted = CountsOf(s);
-                DigitOrder order;
-                SortDigitsByCount(sorted, order);
-                for (int r = 9; r >= 0; --r) {
-                    if (sorted[r] == sorted[9]) YosoScoreTable[s][order[r]] += w.w1;
-                }
-            }
-            continue;
-        }
-
-        DigitList hot, cold;
-        if (phase == 4 && mode == ScoreMode::PerPlace) {
-            // The coldest digits over all places, then the next coldest.
-            FindMaxMinDigits(CountsOf(0), hot, cold);
-            ForEachListed(cold, [&](int d) {
-                for (int s = firstPlace; s <= 4; ++s) {
-                    YosoScoreTable[s][d] = RoundHalfEven(YosoScoreTable[s][d] + 0.6 * w.w1);
-                }
-                counts[0][d] = 100;
-            });
-            FindMaxMinDigits(CountsOf(0), hot, cold);
-            ForEachListed(cold, [&](int d) {
-                for (int s = firstPlace; s <= 4; ++s) {
-                    YosoScoreTable[s][d] = RoundHalfEven(YosoScoreTable[s][d] + 0.6 * w.w2);
-                }
-            });
-        }
-
-        // The most frequent digits, group by group.
-        const int groups = phase == 4 ? 3 : 2;
-        const int groupWeight[3] = {w.w1, w.w2, w.w3};
+    if (phase == 3) {
+        // Every digit tied for the smallest count of its place.
         for (int s = firstPlace; s <= lastPlace; ++s) {
-            for (int g = 0; g < groups; ++g) {
-                FindMaxMinDigits(CountsOf(s), hot, cold);
-                ForEachListed(hot, [&](int d) {
-                    YosoScoreTable[s][d] += groupWeight[g];
-                    counts[s][d] = 0;
-                });
+            DigitCounts sorted = CountsOf(s);
+            DigitOrder order;
+            SortDigitsByCount(sorted, order);
+            for (int r = 9; r >= 0; --r) {
+                if (sorted[r] == sorted[9]) YosoScoreTable[s][order[r]] += w.w1;
             }
+        }
+        return;
+    }
+
+    DigitList hot, cold;
+    if (phase == 4 && mode == ScoreMode::PerPlace) {
+        // The coldest digits over all places, then the next coldest.
+        FindMaxMinDigits(CountsOf(0), hot, cold);
+        ForEachListed(cold, [&](int d) {
+            for (int s = firstPlace; s <= 4; ++s) {
+                YosoScoreTable[s][d] = RoundHalfEven(YosoScoreTable[s][d] + 0.6 * w.w1);
+            }
+            counts[0][d] = 100;
+        });
+        FindMaxMinDigits(CountsOf(0), hot, cold);
+        ForEachListed(cold, [&](int d) {
+            for (int s = firstPlace; s <= 4; ++s) {
+                YosoScoreTable[s][d] = RoundHalfEven(YosoScoreTable[s][d] + 0.6 * w.w2);
+            }
+        });
+    }
+
+    // The most frequent digits, group by group: a scored group's counts drop to
+    // 0 before the next group is sought.
+    const int groups = phase == 4 ? 3 : 2;
+    const int groupWeight[3] = {w.w1, w.w2, w.w3};
+    for (int s = firstPlace; s <= lastPlace; ++s) {
+        for (int g = 0; g < groups; ++g) {
+            FindMaxMinDigits(CountsOf(s), hot, cold);
+            ForEachListed(hot, [&](int d) {
+                YosoScoreTable[s][d] += groupWeight[g];
+                counts[s][d] = 0;
+            });
         }
     }
 }
@@ -309,11 +348,7 @@ void PredictionEngine::PredictStraightMini(int t, YosoNumbers& numbers) {
     ScoreByStep(t);
     Yield();
     ScoreByGap(t, ScoreMode::PerPlace);
-    const DigitOrder h = RankPlace(2), tens = RankPlace(3), o = RankPlace(4);
-    for (int a = 0; a <= 2; ++a) {
-        for (int b = 0; b <= 2; ++b) numbers[3 * a + b] = 100 * h[0] + 10 * tens[a] + o[b];
-    }
-    numbers[9] = 100 * h[3] + 10 * o[0] + tens[0];
+    numbers = ComposeStraightMini(RankPlace(2), RankPlace(3), RankPlace(4));
 }
 
 void PredictionEngine::RankBoxDigits(int t, DigitOrder& ranks) {
@@ -359,16 +394,7 @@ void PredictionEngine::PredictBox(int t, bool zorome, YosoNumbers& numbers) {
     RankBoxDigits(t, ranks);
     int distinct = 0, repeated = 0;
     CountArrangements(t, distinct, repeated);
-    for (int n = 0; n < 10; ++n) {
-        if (!zorome) {
-            std::array<int, 3> d = {ranks[BoxCombo3[n][0]], ranks[BoxCombo3[n][1]], ranks[BoxCombo3[n][2]]};
-            std::sort(d.begin(), d.end());
-            numbers[n] = PlaceDistinct(distinct, d[2], d[1], d[0]);
-        } else {
-            const int x = ranks[BoxCombo2[n][0]], y = ranks[BoxCombo2[n][1]];
-            numbers[n] = PlaceRepeated(repeated, std::max(x, y), std::min(x, y));
-        }
-    }
+    numbers = ComposeBox(ranks, zorome, distinct, repeated);
 }
 
 void PredictionEngine::RankThousandsByPair(int t, int tens, int ones, DigitOrder& pairs) {
@@ -403,15 +429,7 @@ void PredictionEngine::PredictNumbers4(int t, YosoNumbers& numbers) {
                 Yield();
                 DigitOrder pairs;
                 RankThousandsByPair(t, tens[a], o[b], pairs);
-                int thousands = k[0];
-                for (int m = r; m <= r + 4; ++m) {
-                    const int candidate = k[m % 4];
-                    if (std::find(pairs.begin(), pairs.begin() + 4, candidate) != pairs.begin() + 4) {
-                        thousands = candidate;
-                    }
-                }
-                r = (r + 5) % 4 + 1;
-                if (r >= 4) r = 0;
+                const int thousands = ChooseThousands(k, pairs, r);
                 numbers[n++] = 1000 * thousands + 100 * h[c] + 10 * tens[a] + o[b];
             }
         }

@@ -33,6 +33,20 @@ enum class WeightSet { Straight, Box };
 extern const std::array<std::array<int, 3>, 10> BoxCombo3;
 extern const std::array<std::array<int, 2>, 10> BoxCombo2;
 
+// How the methods build their numbers from ranked digits (rank 0 = best).
+// Straight and mini: the best hundreds digit with the three best tens and ones
+// digits, then the fourth hundreds digit with the best ones and tens digits.
+YosoNumbers ComposeStraightMini(const DigitOrder& hundreds, const DigitOrder& tens, const DigitOrder& ones);
+// Box: three digits of the five best by BoxCombo3 placed by `distinctArrangement`
+// (0 S,M,L; 1 S,L,M; 2 M,S,L; 3 M,L,S; 4 L,S,M; 5 L,M,S), or with `zorome` two
+// digits by BoxCombo2 placed by `repeatedArrangement` (0 L,L,S; 1 L,S,L;
+// 2 S,L,L; 3 S,S,L; 4 S,L,S; 5 L,S,S).
+YosoNumbers ComposeBox(const DigitOrder& ranks, bool zorome, int distinctArrangement,
+                       int repeatedArrangement);
+// NUMBERS4's thousands digit: the last of K(r), K(r+1), ..., K(r+4) (mod 4) found
+// among the first four pair-ranked digits, else K(0); advances the rotation r.
+int ChooseThousands(const DigitOrder& thousands, const DigitOrder& pairs, int& rotation);
+
 // Scores the ten digits of each place for a target draw from the draws before
 // it and builds ten proposed numbers. Deterministic: the same history and
 // target always give the same numbers. Draws outside the loaded results (below
@@ -50,6 +64,8 @@ public:
 
     // The analyses.
     void ScoreByFrequency(int t, ScoreMode mode, WeightSet weights);
+    // One phase (0 to 4) of frequency scoring.
+    void ScoreFrequencyPhase(int phase, int t, ScoreMode mode, WeightSet weights);
     void ScoreByRepeat(int t);
     void ScoreByStep(int t);
     void ScoreByGap(int t, ScoreMode mode);
