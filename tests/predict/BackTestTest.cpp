@@ -1,1 +1,186 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "BackTest.h"
+#include "LotteryFiles.h"
+#include "OleDate.h"
+#include "SampleHistory.h"
+#include "TempFolder.h"
+
+using namespace digitrove;
+
+namespace {
+
+// UTF-8 to code page 932 through the C library, independent of our constants.
+std::string ToCp932(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string in = utf8, out(utf8.size() * 2, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size(), outLeft = out.size();
+    EXPECT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1));
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CheckHit, StraightBoxAndMini) {
+    struct Case {
+        GameKind kind;
+        int winning, proposed;
+        bool straight, box, mini;
+    };
+    const Case cases[] = {
+        {3, 47, 47, true, true, true},    {3, 47, 740, false, true, false}, {3, 47, 947, false, false, true},
+        {3, 112, 121, false, true, false}, {3, 112, 122, false, false, false}, {3, 0, 0, true, true, true},
+        {3, -1, 1, false, false, false},  {3, -1, 0, false, false, false},  {4, 1234, 4321, false, true, false},
+        {4, 1234, 1234, true, true, false}, {4, 7, 7000, false, true, false}, {4, 1122, 2211, false, true, false},
+        {4, 1122, 1222, false, false, false}, {4, -1, 1, false, false, false}, {5, 47, 47, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << ": " << c.winning << " vs " << c.proposed);
+        std::int16_t straight = 1, box = 1, mini = 1;
+        CheckHit(c.kind, c.winning, c.proposed, straight, box, mini);
+        EXPECT_EQ(straight, c.straight ? -1 : 0);
+        EXPECT_EQ(box, c.box ? -1 : 0);
+        EXPECT_EQ(mini, c.mini ? -1 : 0);
+    }
+}
+
+TEST(BackTestLine, CodePage932WithMarksAndClosingSpace) {
+    EXPECT_EQ(BackTestLine(600, 7, true, true, true), ToCp932("600回  7ｽﾄﾚｰﾄ  ﾎﾞｯｸｽ  ﾐﾆ   \r\n"));
+    EXPECT_EQ(BackTestLine(523, 407, false, true, false), ToCp932("523回  407ﾎﾞｯｸｽ   \r\n"));
+    EXPECT_EQ(BackTestLine(300, 1234, false, true, false), ToCp932("300回  1234ﾎﾞｯｸｽ   \r\n"));
+    EXPECT_EQ(BackTestLine(9, 47, false, false, true), ToCp932("9回  47ﾐﾆ   \r\n"));
+}
+
+class BackTestRun : public testing::Test {
+protected:
+    // Results for draws dated before `resultsBefore`; the calendar runs 40 days past it.
+    void WriteHistory(const char* firstDraw, const char* resultsBefore) {
+        SampleHistoryOptions options;
+        options.firstDraw = *ParseDate(firstDraw);
+        options.resultsBefore = *ParseDate(resultsBefore);
+        options.calendarEnd = options.resultsBefore + 40;
+        options.seed = 11;
+        history = MakeSampleHistory(options);
+        ASSERT_FALSE(WriteSampleHistory(folder, history));
+        tables.LoadCalendar(folder);
+    }
+
+    TempFolder temp;
+    DataFolder folder{temp.Path()};
+    SampleHistory history;
+    LotteryTables tables;
+    StatsEngine stats{tables};
+    PredictionEngine engine{tables, stats};
+};
+
+TEST_F(BackTestRun, ReportsEveryHitOfEveryTestedDraw) {
+    WriteHistory("2000-01-03", "2001-09-01");  // about 430 draws with results
+    const double today = *ParseDate("2001-10-01");  // some 20 draws past the results
+    const int next = FindNextDraw(tables.TyusenDates, tables.TyusenCount, today);
+    tables.NextDrawIndex = 77;
+
+    for (const GameKind kind : {kNumbers3, kNumbers4}) {
+        SCOPED_TRACE(kind);
+        const bool three = kind == kNumbers3;
+        const BackTestResult result =
+            three ? BackTest3(engine, tables, folder, today) : BackTest4(engine, tables, folder, today);
+        ASSERT_FALSE(result.error) << result.error.message();
+        const BackTestSummary& s = result.summary;
+        EXPECT_EQ(s.report, temp.Path() / (three ? "YOSO_RESULT.dat" : "YOSO_RESULT4.dat"));
+        EXPECT_EQ(s.firstDraw, three ? 200 : 100);
+        EXPECT_EQ(s.lastDraw, next - 1);
+        EXPECT_EQ(s.tested, next - s.firstDraw);
+        // Draws past the last record are tested but have no result to hit.
+        EXPECT_EQ(s.withResult, tables.TousenCount - s.firstDraw + 1);
+        EXPECT_EQ(tables.NextDrawIndex, next - 1);  // set by BackTest3, kept by BackTest4
+
+        // Recompute every hit from the proposals and the results.
+        std::string expected;
+        int lines = 0;
+        for (int c = s.firstDraw; c <= s.lastDraw; ++c) {
+            YosoNumbers numbers{};
+            if (three) {
+                engine.PredictBox(c, true, numbers);
+            } else {
+                engine.PredictNumbers4(c, numbers);
+            }
+            if (c > tables.TousenCount) continue;
+            const int winning = tables.TousenTable[static_cast<std::size_t>(c - 1)].Number;
+            for (const int p : numbers) {
+                std::int16_t st, bx, mn;
+                CheckHit(kind, winning, p, st, bx, mn);
+                if (st || bx || mn) {
+                    expected += BackTestLine(c, three ? p : winning, st, bx, mn);
+                    ++lines;
+                }
+            }
+        }
+        EXPECT_GT(lines, 0);
+        EXPECT_EQ(s.reportLines, lines);
+        EXPECT_EQ(ReadAll(s.report), expected);
+    }
+}
+
+TEST_F(BackTestRun, NumbersFourLeavesTheNextDrawAlone) {
+    WriteHistory("2000-01-03", "2000-08-01");
+    tables.NextDrawIndex = 77;
+    const BackTestResult result = BackTest4(engine, tables, folder, *ParseDate("2000-08-01"));
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(tables.NextDrawIndex, 77);
+    EXPECT_GT(result.summary.tested, 0);
+}
+
+TEST_F(BackTestRun, NothingToTestLeavesAnEmptyReport) {
+    WriteHistory("2000-01-03", "2000-03-01");  // fewer than 200 draws
+    std::ofstream(temp.Path() / "YOSO_RESULT.dat") << "old report";
+    const BackTestResult result = BackTest3(engine, tables, folder, *ParseDate("2000-03-01"));
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.summary.tested, 0);
+    EXPECT_EQ(ReadAll(temp.Path() / "YOSO_RESULT.dat"), "");
+    EXPECT_NE(FormatBackTestSummary(result.summary).find("no draw to test"), std::string::npos);
+}
+
+TEST_F(BackTestRun, AReportThatCannotBeWrittenIsAnError) {
+    WriteHistory("2000-01-03", "2001-01-01");
+    const auto report = temp.Path() / "missing-folder" / "report.dat";
+    const BackTestResult result = BackTest3(engine, tables, folder, *ParseDate("2001-01-01"), report);
+    EXPECT_TRUE(result.error);
+    EXPECT_EQ(result.summary.report, report);
+}
+
+TEST_F(BackTestRun, ChanceOfTenRandomNumbersOnOneDraw) {
+    WriteHistory("2000-01-03", "2000-12-01");
+    // Test exactly draw 200: make "today" the date of draw 201.
+    const double today = tables.TyusenDates[200];
+    std::vector<TousenRecord> records = history.numbers3;
+    records[199].Number = 123;
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+    const BackTestResult result = BackTest3(engine, tables, folder, today);
+    ASSERT_EQ(result.summary.tested, 1);
+    auto chance = [](int matching) {
+        double none = 1;
+        for (int i = 0; i < 10; ++i) none *= (1000.0 - matching - i) / (1000.0 - i);
+        return 1 - none;
+    };
+    EXPECT_DOUBLE_EQ(result.summary.chanceStraight, 0.01);
+    EXPECT_DOUBLE_EQ(result.summary.chanceBox, chance(6));  // 123 in any of six orders
+    EXPECT_DOUBLE_EQ(result.summary.chanceMini, chance(10));
+    const std::string text = FormatBackTestSummary(result.summary);
+    EXPECT_NE(text.find("draws 200 to 200, 1 tested, 1 with a result"), std::string::npos) << text;
+    EXPECT_NE(text.find("ten random numbers: 0.0 draws (1.00%)"), std::string::npos) << text;
+}
+
+}  // namespace
