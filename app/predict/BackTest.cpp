@@ -98,10 +98,10 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
 std::string Rate(int hits, double chance, int draws) {
     char text[96];
     if (draws == 0) {
-        std::snprintf(text, sizeof text, "%d draws", hits);
+        std::snprintf(text, sizeof text, "%d draw%s", hits, hits == 1 ? "" : "s");
     } else {
-        std::snprintf(text, sizeof text, "%d draws (%.2f%%); ten random numbers: %.1f draws (%.2f%%)", hits,
-                      100.0 * hits / draws, chance, 100.0 * chance / draws);
+        std::snprintf(text, sizeof text, "%d draw%s (%.2f%%); ten random numbers: %.1f draws (%.2f%%)", hits,
+                      hits == 1 ? "" : "s", 100.0 * hits / draws, chance, 100.0 * chance / draws);
     }
     return text;
 }

@@ -215,3 +215,164 @@ TEST_F(CliTest, RealProcessKeepsStreamsAndExitStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small history written through the public file format: NUMBERS3 and NUMBERS4
+// results for draws 1..n and a calendar that runs 5 draws further.
+class EngineCliTest : public testing::Test {
+protected:
+    void Write(int n) {
+        std::vector<TousenRecord> three, four;
+        std::vector<double> calendar;
+        for (int k = 1; k <= n + 5; ++k) {
+            calendar.push_back(45000.0 + k);
+            if (k > n) continue;
+            three.push_back({static_cast<std::int16_t>(k), 45000.0 + k,
+                             static_cast<std::int16_t>((k * 379) % 1000), 90000, 15000, 50000, 7500, 9000});
+            four.push_back({static_cast<std::int16_t>(k), 45000.0 + k,
+                            static_cast<std::int16_t>((k * 7919) % 10000), 900000, 37500, 470000, 18700, 0});
+        }
+        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tyusen.Dat", PackTyusenFile(calendar)));
+        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat", PackTousenFile(three)));
+        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen4.Dat", PackTousenFile(four)));
+    }
+    CliResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", temp.Path().string()});
+        return RunCli(args);
+    }
+
+    TempFolder temp;
+};
+
+TEST_F(EngineCliTest, PredictPlainAndJson) {
+    Write(120);
+    // Draw 121 is dated 45121 = 2023/07/14: the next draw on that day.
+    const CliResult plain = Cli({"--today", "2023-07-14", "predict", "--game", "3"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const CliResult json = Cli({"--today", "2023-07-14", "predict", "--game", "3", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"game\":3,\"method\":\"straight\",\"target\":121,\"numbers\":[", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("],\"scores\":[["), std::string::npos);
+
+    // The plain lines are the JSON numbers padded to three digits.
+    const std::string numbers = json.out.substr(json.out.find("\"numbers\":[") + 11);
+    std::istringstream list(numbers.substr(0, numbers.find(']')));
+    std::string padded, item;
+    while (std::getline(list, item, ',')) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%03d\n", std::stoi(item));
+        padded += text;
+    }
+    EXPECT_EQ(plain.out, padded);
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 10);
+
+    // NUMBERS4 ignores the method; four-digit padding.
+    const CliResult four = Cli({"predict", "--game", "4", "--method", "zorome", "--target", "60"});
+    ASSERT_EQ(four.status, 0);
+    EXPECT_EQ(four.out.size(), 50u);
+    const CliResult fourJson = Cli({"predict", "--game", "4", "--method", "box", "--target", "60", "--json"});
+    EXPECT_EQ(fourJson.out.rfind("{\"game\":4,\"method\":\"straight\",\"target\":60,", 0), 0u);
+}
+
+TEST_F(EngineCliTest, PredictAnyTargetOnShortHistories) {
+    for (const int n : {0, 1, 7, 60}) {
+        Write(n);
+        for (const char* target : {"1", "2", "50", "61", "500"}) {
+            for (const char* method : {"straight", "box", "zorome"}) {
+                SCOPED_TRACE(testing::Message() << n << " records, target " << target << ", " << method);
+                const CliResult r = Cli({"predict", "--game", "3", "--method", method, "--target", target, "--json"});
+                EXPECT_EQ(r.status, 0) << r.err;
+                EXPECT_NE(r.out.find("\"target\":" + std::string(target) + ","), std::string::npos);
+            }
+        }
+    }
+    // No future draw in the calendar: the draw after the last result, said plainly.
+    Write(10);
+    const CliResult r = Cli({"--today", "2030-01-01", "predict", "--game", "4", "--json"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"target\":11,"), std::string::npos);
+    EXPECT_NE(r.err.find("the calendar has no draw on or after 2030/01/01; predicting draw 11"), std::string::npos);
+}
+
+TEST_F(EngineCliTest, StatsJsonAndPlain) {
+    Write(30);
+    struct Case {
+        const char* kind;
+        const char* prefix;
+    };
+    const Case cases[] = {{"digits", "{\"table\":[["}, {"zorome", "{\"table\":[["}, {"linkage", "{\"table\":[["},
+                          {"pairs", "{\"counts\":["}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const auto& range : {std::pair{"-5", "20"}, std::pair{"10", "99"}, std::pair{"9", "3"}}) {
+            const CliResult json = Cli({"stats", "--game", "3", "--kind", c.kind, "--first", range.first,
+                                        "--last", range.second, "--json"});
+            EXPECT_EQ(json.status, 0) << json.err;
+            EXPECT_EQ(json.out.rfind(c.prefix, 0), 0u) << json.out;
+            const CliResult plain = Cli({"stats", "--game", "4", "--kind", c.kind, "--first", range.first,
+                                         "--last", range.second});
+            EXPECT_EQ(plain.status, 0);
+            EXPECT_FALSE(plain.out.empty());
+        }
+    }
+    // Draws 1..3 of NUMBERS3: 379, 758, 137.
+    const CliResult digits = Cli({"stats", "--game", "3", "--kind", "digits", "--first", "-5", "--last", "3", "--json"});
+    EXPECT_EQ(digits.out,
+              "{\"table\":[[0,1,0,2,0,1,0,3,1,1],[0,0,0,0,0,0,0,0,0,0],[0,1,0,1,0,0,0,1,0,0],"
+              "[0,0,0,1,0,1,0,1,0,0],[0,0,0,0,0,0,0,1,1,1]]}\n");
+    const CliResult pairs = Cli({"stats", "--game", "3", "--kind", "pairs", "--first", "1", "--last", "3"});
+    EXPECT_NE(pairs.out.find("  1.  3-7  2\n"), std::string::npos) << pairs.out;
+}
+
+TEST_F(EngineCliTest, BacktestWritesItsReportAndSummary) {
+    Write(260);
+    // Draw 266 (the next draw) is dated 45266 = 2023/12/06.
+    const CliResult r = Cli({"--today", "2023-12-06", "backtest", "--game", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("NUMBERS3 back-test (box, repeated digit only): draws 200 to 265, 66 tested, 61 with a result."),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("ten random numbers"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(temp.Path() / "YOSO_RESULT.dat"));
+
+    const std::string out = (temp.Path() / "elsewhere.dat").string();
+    const CliResult four = Cli({"--today", "2023-12-06", "backtest", "--game", "4", "--out", out});
+    ASSERT_EQ(four.status, 0);
+    EXPECT_NE(four.out.find("draws 100 to 265, 166 tested, 161 with a result."), std::string::npos) << four.out;
+    EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "YOSO_RESULT4.dat"));
+
+    const CliResult bad = Cli({"backtest", "--game", "3", "--out", (temp.Path() / "no" / "such.dat").string()});
+    EXPECT_EQ(bad.status, cli::kExitDataError);
+    EXPECT_NE(bad.err.find("cannot write the report"), std::string::npos);
+}
+
+TEST_F(EngineCliTest, EngineCommandsRefuseWrongUsageAndMissingData) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"predict"}, 2, "needs --game 3 or --game 4"},
+        {{"predict", "--game", "3", "--method", "lucky"}, 2, "--method must be straight, box or zorome, not 'lucky'"},
+        {{"predict", "--game", "3", "--target", "0"}, 2, "--target must be a draw number from 1 up"},
+        {{"predict", "--game", "3", "--target", "x"}, 2, "--target needs a whole number, not 'x'"},
+        {{"stats", "--game", "3", "--first", "1", "--last", "2"}, 2, "needs --kind"},
+        {{"stats", "--game", "3", "--kind", "odd", "--first", "1", "--last", "2"}, 2, "--kind must be digits, zorome, linkage or pairs"},
+        {{"stats", "--game", "3", "--kind", "digits", "--first", "1"}, 2, "needs --first A and --last B"},
+        {{"backtest", "--game", "9"}, 2, "--game must be 3 or 4"},
+        {{"predict", "--game", "3"}, 1, "no NUMBERS3 results"},
+        {{"stats", "--game", "4", "--kind", "pairs", "--first", "1", "--last", "2"}, 1, "no NUMBERS4 results"},
+        {{"backtest", "--game", "3"}, 1, "no NUMBERS3 results"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
