@@ -327,19 +327,19 @@ TEST_F(EngineCliTest, StatsJsonAndPlain) {
 
 TEST_F(EngineCliTest, BacktestWritesItsReportAndSummary) {
     Write(260);
-    // Draw 266 (the next draw) is dated 45266 = 2023/12/06.
-    const CliResult r = Cli({"--today", "2023-12-06", "backtest", "--game", "3"});
+    // The calendar ends with draw 265, dated 45265 = 2023/12/05: the next draw.
+    const CliResult r = Cli({"--today", "2023-12-05", "backtest", "--game", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("NUMBERS3 back-test (box, repeated digit only): draws 200 to 265, 66 tested, 61 with a result."),
+    EXPECT_NE(r.out.find("NUMBERS3 back-test (box, repeated digit only): draws 200 to 264, 65 tested, 61 with a result."),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("ten random numbers"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "YOSO_RESULT.dat"));
 
     const std::string out = (temp.Path() / "elsewhere.dat").string();
-    const CliResult four = Cli({"--today", "2023-12-06", "backtest", "--game", "4", "--out", out});
+    const CliResult four = Cli({"--today", "2023-12-05", "backtest", "--game", "4", "--out", out});
     ASSERT_EQ(four.status, 0);
-    EXPECT_NE(four.out.find("draws 100 to 265, 166 tested, 161 with a result."), std::string::npos) << four.out;
+    EXPECT_NE(four.out.find("draws 100 to 264, 165 tested, 161 with a result."), std::string::npos) << four.out;
     EXPECT_TRUE(std::filesystem::exists(out));
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "YOSO_RESULT4.dat"));
 
