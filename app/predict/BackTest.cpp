@@ -57,6 +57,14 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
         return result;
     }
 
+    // The table and the game stay fixed for the whole run.
+    engine.gameKind = kind;
+    engine.CacheSameParityCounts(true);
+    struct CacheOff {
+        PredictionEngine& engine;
+        ~CacheOff() { engine.CacheSameParityCounts(false); }
+    } cacheOff{engine};
+
     const int total = three ? 1000 : 10000;
     YosoNumbers numbers{};
     for (int c = s.firstDraw; c <= s.lastDraw; ++c) {

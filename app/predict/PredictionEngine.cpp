@@ -117,6 +117,21 @@ int ChooseThousands(const DigitOrder& thousands, const DigitOrder& pairs, int& r
     return chosen;
 }
 
+void PredictionEngine::CacheSameParityCounts(bool on) {
+    parityCounts_.clear();
+    if (!on) return;
+    // Counted through the same operation as without the cache, one draw at a time.
+    const DigitTable saved = stats_.DigitCountTable;
+    const int n = tables_.TousenCount;
+    parityCounts_.resize(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        stats_.DigitCountTable = i >= 2 ? parityCounts_[static_cast<std::size_t>(i - 2)] : DigitTable{};
+        stats_.CountDigitsByPosition(i, i, gameKind);
+        parityCounts_[static_cast<std::size_t>(i)] = stats_.DigitCountTable;
+    }
+    stats_.DigitCountTable = saved;
+}
+
 int PredictionEngine::NumberOf(int n) const {
     const TousenRecord* record = tables_.Record(n);
     return record ? record->Number : kNotRegistered;
@@ -163,9 +178,19 @@ void PredictionEngine::ScoreFrequencyPhase(int phase, int t, ScoreMode mode, Wei
         default: from = t % 2 == 0 ? 2 : 1; break;
     }
     const int to = phase == 1 ? t - 12 : phase == 2 ? t - 22 : t - 2;
+    const int last = std::min(to, tables_.TousenCount);
     stats_.ClearDigitCounts();
-    for (int k = from; k <= std::min(to, tables_.TousenCount); k += 2) {
-        if (k >= 1) stats_.CountDigitsByPosition(k, k, gameKind);
+    if (phase == 4 && !parityCounts_.empty()) {
+        // The last draw of t's parity within reach.
+        const int k = (t - last) % 2 == 0 ? last : last - 1;
+        if (k >= 1) {
+            const DigitTable& cached = parityCounts_[static_cast<std::size_t>(k)];
+            for (int s = 0; s < kPlaces; ++s) std::copy_n(cached[s].begin(), 10, counts[s].begin());
+        }
+    } else {
+        for (int k = from; k <= last; k += 2) {
+            if (k >= 1) stats_.CountDigitsByPosition(k, k, gameKind);
+        }
     }
 
     if (phase == 3) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "DigitRanking.h"
 #include "GameKind.h"
@@ -83,6 +84,13 @@ public:
 
     const LotteryTables& Tables() const { return tables_; }
 
+    // Keeps running digit counts of the draws of each parity, so that the
+    // last phase of frequency scoring (every earlier draw of the target's
+    // parity) costs one lookup instead of a pass over the history. Only valid
+    // while the results table and the game stay as they are: the back-test
+    // turns it on for its run and off again.
+    void CacheSameParityCounts(bool on);
+
 private:
     void Yield() const {
         if (yieldHook) yieldHook();
@@ -96,6 +104,8 @@ private:
 
     const LotteryTables& tables_;
     StatsEngine& stats_;
+    // parityCounts_[i]: counts of the draws k <= i with k of the parity of i.
+    std::vector<DigitTable> parityCounts_;
 };
 
 }  // namespace digitrove

@@ -225,3 +225,28 @@ TEST(Methods, YieldBetweenAnalyses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Methods, SameParityCacheChangesNoScore) {
+    for (const GameKind kind : {kNumbers3, kNumbers4}) {
+        EngineRig plain(History(120, kind == kNumbers3 ? 1000 : 10000, 5), kind);
+        EngineRig cached(History(120, kind == kNumbers3 ? 1000 : 10000, 5), kind);
+        cached.engine.CacheSameParityCounts(true);
+        for (int t = 1; t <= 127; ++t) {
+            SCOPED_TRACE(testing::Message() << "game " << kind << ", target " << t);
+            YosoNumbers a{}, b{};
+            if (kind == kNumbers3) {
+                plain.engine.PredictStraightMini(t, a);
+                cached.engine.PredictStraightMini(t, b);
+            } else {
+                plain.engine.PredictNumbers4(t, a);
+                cached.engine.PredictNumbers4(t, b);
+            }
+            ASSERT_EQ(a, b);
+            ASSERT_EQ(plain.engine.YosoScoreTable, cached.engine.YosoScoreTable);
+        }
+    }
+}
+
+}  // namespace
