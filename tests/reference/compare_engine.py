@@ -2,12 +2,17 @@
 """Differential test of digitrove-cli against the Python reference engine.
 
 Usage: compare_engine.py CLI_PATH [--histories N] [--seed S] [--only K] [--keep DIR]
+                          [--wild] [--jobs J]
 
 For each of N random histories it writes a data folder (Tyusen.Dat,
 Tousen.Dat, Tousen4.Dat), runs the headless tool's `predict`, `stats` and
 `backtest` commands on it and compares every answer with the reference
 engine.  The first difference of each case is printed with the history's
 seed and the command; the exit status is 1 when anything differed.
+
+--only K reruns history K of the same --seed/--histories plan; --keep DIR
+copies the data folder of every history with a difference into DIR; --wild
+also stores winning numbers outside the game's range.
 """
 
 from __future__ import annotations
@@ -96,13 +101,24 @@ def draw_number(rng: random.Random, game: int, style: str, previous) -> int:
         digits = [d] * width
         for _ in range(rng.randint(0, width - 1)):
             digits[rng.randrange(width)] = rng.randrange(10)
+    elif style == "distinct":
+        digits = rng.sample(range(10), width)
+        if 0 not in digits and rng.random() < 0.5:
+            digits[rng.randrange(width)] = 0
     else:
         digits = [rng.randrange(10) for _ in range(width)]
     previous["digits"] = digits
     return int("".join(map(str, digits)))
 
 
-def make_history(seed: int, index: int, length: int) -> History:
+def wild_number(rng: random.Random, game: int) -> int:
+    """A winning number outside the game's range: too many digits, or negative but not -1."""
+    if rng.random() < 0.5:
+        return rng.randint(1000 if game == 3 else 10000, 32767)
+    return rng.choice([-2, -10, -300, -999, rng.randint(-32768, -2)])
+
+
+def make_history(seed: int, index: int, length: int, wild: bool = False) -> History:
     h = History(seed, index)
     rng = h.rng
     lengths = {3: length, 4: length}
@@ -124,12 +140,14 @@ def make_history(seed: int, index: int, length: int) -> History:
     all_days = weekday_dates(max(lengths.values()) + 1, start)
 
     for game in (3, 4):
-        style = rng.choice(["uniform", "uniform", "narrow", "sticky", "repeats"])
+        style = rng.choice(["uniform", "uniform", "narrow", "sticky", "repeats", "distinct"])
         alphabet = rng.sample(range(10), rng.randint(2, 4))
+        if rng.random() < 0.5:
+            alphabet = sorted(set(alphabet[:2]) | {0, 1})
         previous = {"digits": None, "alphabet": alphabet}
         missing_rate = rng.choice([0.0, 0.01, 0.03, 0.1])
         trailing = rng.choice([0, 0, 0, 1, 3]) if lengths[game] > 0 else 0
-        odd_kaisu = rng.random() < 0.2
+        odd_kaisu = rng.random() < 0.3
         notes = [style]
         if missing_rate:
             notes.append(f"{missing_rate:.0%} unregistered")
@@ -142,12 +160,14 @@ def make_history(seed: int, index: int, length: int) -> History:
         for i in range(n):
             unregistered = rng.random() < missing_rate or i >= n - trailing
             kaisu = i + 1
-            if odd_kaisu and rng.random() < 0.1:
+            if odd_kaisu and rng.random() < 0.3:
                 kaisu = rng.choice([kaisu + 1000, rng.randint(-5, 32000)])
             if unregistered:
                 rec = ref.TousenRecord(Kaisu=kaisu, TDate=ref.ole_date(all_days[i]), Number=-1)
             else:
                 number = draw_number(rng, game, style, previous)
+                if wild and rng.random() < 0.05:
+                    number = wild_number(rng, game)
                 rec = ref.TousenRecord(
                     Kaisu=kaisu, TDate=ref.ole_date(all_days[i]), Number=number,
                     Straight=rng.randint(50000, 900000), Box=rng.randint(5000, 90000),
@@ -155,7 +175,7 @@ def make_history(seed: int, index: int, length: int) -> History:
                     Mini=rng.randint(1000, 20000) if game == 3 else 0)
             records.append(rec)
         h.records[game] = records
-        if n > 0 and rng.random() < 0.08:
+        if n > 0 and rng.random() < 0.2:
             h.tails[game] = rng.randbytes(rng.choice([8, 15, 16, 17, 24]))
             notes.append(f"{len(h.tails[game])} stray bytes at the end")
         h.notes.append(f"N{game}: " + ", ".join(notes))
@@ -176,11 +196,15 @@ class Case:
 
 def predict_targets(rng: random.Random, count: int):
     targets = {1, 2, 3, count, count + 1, count + 5, rng.randint(4, 60)}
+    # Windows that reach past the loaded results by various amounts.
+    targets.update(count + d for d in rng.sample([2, 3, 4, 10, 29, 30, 31, 49, 50, 51, 52], 4))
     if count > 1:
         for _ in range(4):
             targets.add(rng.randint(1, count))
     if count > 60:
         targets.add(rng.randint(51, 60))
+        targets.add(rng.randint(61, min(count, 130)))
+        targets.add(rng.randint(61, min(count, 130)))
         targets.add(51)
     return sorted(t for t in targets if t >= 1)
 
@@ -191,6 +215,7 @@ def stats_ranges(rng: random.Random, count: int):
         k = rng.randint(1, count)
         ranges.add((k, k))
         ranges.add((count, count))
+        ranges.add((count + 1, count + 10))
         ranges.add((max(1, count - 3), count + 3))
         a = rng.randint(-3, count)
         ranges.add((a, rng.randint(a, count + 5)))
@@ -199,7 +224,7 @@ def stats_ranges(rng: random.Random, count: int):
     return sorted(ranges)
 
 
-def backtest_today(h: History, rng: random.Random, loaded_count: int):
+def backtest_today(h: History, rng: random.Random, loaded_count: int, beyond: bool = False):
     """A day whose next draw lies inside or beyond the results, at most ~700."""
     cal = h.calendar
     if not cal:
@@ -209,8 +234,8 @@ def backtest_today(h: History, rng: random.Random, loaded_count: int):
     if choice < 0.08:
         # After the whole calendar: no next draw.
         return ref.OLE_EPOCH + datetime.timedelta(days=int(cal[-1]) + 1)
-    if choice < 0.35 and len(cal) > loaded_count and loaded_count + 1 <= limit:
-        j = rng.randint(loaded_count + 1, limit)
+    if (beyond or choice < 0.5) and len(cal) > loaded_count and loaded_count + 1 <= limit:
+        j = rng.randint(min(loaded_count + 2, limit), limit)
     else:
         j = rng.randint(max(1, min(limit, 150)), limit)
     day = ref.OLE_EPOCH + datetime.timedelta(days=int(cal[j - 1]))
@@ -237,15 +262,18 @@ def build_cases(h: History, folder: Path, rng: random.Random):
                 args = ["--data-dir", str(folder), "stats", "--game", str(game), "--kind", kind,
                         "--first", str(first), "--last", str(last), "--json"]
                 cases.append(Case("stats", args, ref.stats(records, game, kind, first, last)))
-        if len(h.calendar) <= 2 * BACKTEST_LIMIT or len(records) <= BACKTEST_LIMIT:
-            today = backtest_today(h, rng, len(records))
+        # Short histories are cheap to back-test, so they get a second run.
+        runs = 2 if len(records) <= 320 else 1
+        for run in range(runs):
+            today = backtest_today(h, rng, len(records), beyond=run == 1)
             next_draw = ref.find_next_draw(h.calendar, today)
-            if next_draw <= BACKTEST_LIMIT + 1:
-                out = folder / f"report{game}.txt"
-                args = ["--data-dir", str(folder), "--today", today.isoformat(), "backtest",
-                        "--game", str(game), "--out", str(out)]
-                expected = ref.back_test(records, h.calendar, game, today)
-                cases.append(Case("backtest", args, expected, out))
+            if next_draw > BACKTEST_LIMIT + 1:
+                continue
+            out = folder / f"report{game}-{run}.txt"
+            args = ["--data-dir", str(folder), "--today", today.isoformat(), "backtest",
+                    "--game", str(game), "--out", str(out)]
+            expected = ref.back_test(records, h.calendar, game, today)
+            cases.append(Case("backtest", args, expected, out))
     return cases
 
 
@@ -328,11 +356,14 @@ def quote(args):
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("cli", help="path of digitrove-cli")
-    parser.add_argument("--histories", type=int, default=14)
+    parser.add_argument("--histories", type=int, default=24)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--only", type=int, default=None, help="run only history number K")
     parser.add_argument("--keep", type=Path, default=None,
                         help="copy the data folder of every history with a difference here")
+    parser.add_argument("--wild", action="store_true",
+                        help="also store winning numbers outside the game's range "
+                             "(too many digits, negative values other than -1)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     opts = parser.parse_args()
 
@@ -343,7 +374,7 @@ def main() -> int:
         length = SHORT_LENGTHS[i] if i < min(len(SHORT_LENGTHS), opts.histories // 2) else None
         if length is None:
             length = master.choice([master.randint(100, 700), master.randint(100, 700),
-                                    master.randint(700, 1500)])
+                                    master.randint(700, 1500), master.randint(200, 260)])
         plan.append((i, master.randrange(1 << 31), length))
 
     started = time.time()
@@ -355,7 +386,9 @@ def main() -> int:
         for index, seed, length in plan:
             if opts.only is not None and index != opts.only:
                 continue
-            history = make_history(seed, index, length)
+            history = make_history(seed, index, length, opts.wild)
+            if opts.wild:
+                history.notes.append("wild numbers")
             folder = Path(tmp) / f"h{index}"
             history.write(folder)
             cases = build_cases(history, folder, random.Random(seed ^ 0x5A5A))
@@ -377,6 +410,9 @@ def main() -> int:
                     shutil.rmtree(target, ignore_errors=True)
                     shutil.copytree(folder, target)
                     print(f"  data folder kept in {target}")
+                else:
+                    print(f"  to keep its data: {quote([sys.argv[0], opts.cli])} --histories "
+                          f"{opts.histories} --seed {opts.seed} --only {index} --keep DIR")
             shutil.rmtree(folder, ignore_errors=True)
 
     compared = sum(totals.values())

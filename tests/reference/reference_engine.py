@@ -681,8 +681,8 @@ class Engine:
         lines = []
         for c in range(start, next_draw):
             winning = self.winning_number(c)
-            if winning < 0:
-                # Nothing can hit a draw without a result; the prediction is not needed.
+            if winning == -1:
+                # The text of -1 matches no proposal, so the prediction is not needed.
                 continue
             if kind == 3:
                 numbers = self.PredictBox(c, 1)
@@ -837,6 +837,42 @@ def _self_check() -> None:
     e.TousenTable[45].Number = 831   # draw 46: window A of target 51
     e.TousenTable[30].Number = 138   # draw 31: window B of target 51
     assert e.CountArrangements(51)[0] == 5
+
+    # Gap scoring of a digit whose gaps are 10, 15 and 3 (min 3, average 9, max 15).
+    numbers = [123] * 60
+    for draw in (10, 20, 35, 38):
+        numbers[draw - 1] = 745
+    for c, per_place3, place0_3, per_place4 in ((12, 2, 2, 2), (9, 4, 3, 4), (5, 2, 1, 0),
+                                                (2, 0, 0, 0)):
+        t = 38 + c
+        e = engine_of(numbers)
+        e.GameKind = 3
+        e.ScoreByGap(t, 1)
+        assert e.YosoScoreTable[2][7] == per_place3, (c, e.YosoScoreTable[2][7])
+        e = engine_of(numbers)
+        e.GameKind = 3
+        e.ScoreByGap(t, 0)
+        assert e.YosoScoreTable[0][7] == place0_3, (c, e.YosoScoreTable[0][7])
+        e = engine_of([n + 1000 for n in numbers])
+        e.GameKind = 4
+        e.ScoreByGap(t, 1)
+        assert e.YosoScoreTable[2][7] == per_place4, (c, e.YosoScoreTable[2][7])
+
+    # Step scoring with the whole window beyond the results: 4 x 8 at each base digit.
+    e = engine_of([111, 222, 333, 444, 583])
+    e.GameKind = 3
+    e.ScoreByStep(100)
+    assert [e.YosoScoreTable[s][d] for s, d in ((2, 5), (3, 8), (4, 3))] == [32, 32, 32]
+    assert sum(map(sum, e.YosoScoreTable)) == 96
+
+    # Repeat scoring: base draw 112 with c = 12.
+    e = engine_of([123] * 40 + [112])
+    e.ScoreByRepeat(42)
+    assert e.YosoScoreTable[0][1] == 20 and e.YosoScoreTable[0][2] == 10
+    # 305 then 071 (text 71): no shared digit as far as the count goes.
+    e = engine_of([305, 71])
+    e.ScoreByRepeat(3)
+    assert e.DigitCountTable[0][0] == 0
 
 
 if __name__ == "__main__":
