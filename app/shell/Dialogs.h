@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace digitrove {
+
+// The program's questions, warnings and beeps. Every box is titled with the
+// program's title.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void Beep() = 0;
+    // A Yes/No question with the question icon; true for Yes.
+    virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    // A warning with the exclamation icon and OK.
+    virtual void Warn(QWidget* parent, const QString& text) = 0;
+    // Information with OK.
+    virtual void Inform(QWidget* parent, const QString& text) = 0;
+};
+
+// Message boxes of the desktop and its beep.
+class QtDialogs : public Dialogs {
+public:
+    void Beep() override;
+    bool AskYesNo(QWidget* parent, const QString& text) override;
+    void Warn(QWidget* parent, const QString& text) override;
+    void Inform(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace digitrove

@@ -1,0 +1,81 @@
+#include "Init.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include "Bitmap.h"
+#include "Dialogs.h"
+#include "ScreenFitting.h"
+#include "ShellContext.h"
+#include "art/Artwork.h"
+
+namespace digitrove {
+namespace {
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    window->move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
+}
+
+}  // namespace
+
+QString DownloadQuestion() { return QStringLiteral("最新データをダウンロードしますか？"); }
+
+Init::Init(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1(new QTimer(this)) {
+    setObjectName(QStringLiteral("Init"));
+    background_ = QPixmap::fromImage(art::Splash());
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &Init::Timer1_Timer);
+}
+
+void Init::Start() {
+    resize(300, 200);
+    CentreOnScreen(this);
+    double scaleY = 1, scaleX = 1;
+    FitFormToScreen(this, 200, 300, scaleY, scaleX);
+    Shell().ScaleY = scaleY;
+    Shell().ScaleX = scaleX;
+    setCursor(Qt::WaitCursor);
+    show();
+    Timer1->start(Shell().timing.splashDelayMs);
+}
+
+void Init::Timer1_Timer() {
+    Timer1->stop();
+    ShellContext& shell = Shell();
+    if (!shell.bitmap) shell.bitmap = new Bitmap(qApp);
+
+    auto* menu = new MainForm;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    shell.mainForm = menu;
+    menu->Load();
+    CentreOnScreen(menu);
+
+    unsetCursor();
+    menu->show();
+    hide();
+    QCoreApplication::processEvents();
+
+    if (menu->Notrk3Flag || menu->Notrk4Flag) {
+        shell.dialogs->Beep();
+        if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
+            // The download screen and the news notice come here.
+        }
+    }
+    emit finished();
+    deleteLater();
+}
+
+void Init::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+}  // namespace digitrove

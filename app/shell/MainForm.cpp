@@ -1,0 +1,130 @@
+#include "MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+
+#include "LotteryTables.h"
+#include "MainScreen.h"
+#include "PictureButton.h"
+#include "ScreenFitting.h"
+#include "ShellContext.h"
+#include "WindowAnimator.h"
+#include "art/Artwork.h"
+
+namespace digitrove {
+namespace {
+
+// Design places in twips, at 15 twips a pixel.
+int Px(int twips) { return ScalePixels(twips, 1.0 / 15.0); }
+
+struct Place {
+    int left, top, width, height;
+};
+
+// Image1 (banner) and the pictures inside the four areas: Image4, Image5, Image2, Image3.
+constexpr Place kImages[5] = {
+    {1080, 120, 7155, 855}, {960, 4320, 3000, 1800}, {5880, 4140, 2700, 2370},
+    {1080, 1560, 2700, 2220}, {5880, 1680, 2700, 2100},
+};
+constexpr Place kAreas[4] = {
+    {180, 1480, 4530, 2470}, {4850, 1480, 4480, 2475}, {180, 4080, 4530, 2460}, {4850, 4080, 4485, 2460},
+};
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    background_ = QPixmap::fromImage(art::MenuBackground());
+    setWindowIcon(QPixmap::fromImage(art::AppIcon()));
+
+    const QImage pictures[5] = {art::Banner(), art::MenuArea(2), art::MenuArea(3), art::MenuArea(0),
+                                art::MenuArea(1)};
+    for (int i = 0; i < 5; ++i) {
+        images_[static_cast<std::size_t>(i)] =
+            PlacePicture(this, QStringLiteral("Image%1").arg(i + 1), QPixmap::fromImage(pictures[i]),
+                         Px(kImages[i].left), Px(kImages[i].top));
+    }
+    for (int k = 0; k < 4; ++k) {
+        auto* area = new PictureButton(this);
+        area->setObjectName(QStringLiteral("CmdButton%1").arg(k));
+        area->setGeometry(Px(kAreas[k].left), Px(kAreas[k].top), Px(kAreas[k].width), Px(kAreas[k].height));
+        area->setAttribute(Qt::WA_TranslucentBackground);
+        connect(area, &PictureButton::clicked, this, [this, k] { CmdButton_Click(k); });
+        areas_[static_cast<std::size_t>(k)] = area;
+    }
+}
+
+bool MainForm::HasUnregisteredPastDraw() const {
+    const LotteryTables& t = Shell().tables;
+    for (int draw = 1; draw <= t.NextDrawIndex - 1; ++draw) {
+        const TousenRecord* record = t.Record(draw);
+        if (!record || record->Number < 0) return true;
+    }
+    return false;
+}
+
+void MainForm::Load() {
+    ShellContext& shell = Shell();
+    Notrk3Flag = Notrk4Flag = false;
+    setWindowTitle(AppTitle());
+
+    LotteryTables& tables = shell.tables;
+    tables.LoadCalendar(shell.folder);
+    tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize);
+    tables.NextDrawIndex = FindNextDraw(tables.TyusenDates, tables.TyusenCount, shell.today);
+    Notrk3Flag = HasUnregisteredPastDraw();
+    tables.LoadResults(shell.folder, kNumbers4, TableSizing::FullSize);
+    Notrk4Flag = HasUnregisteredPastDraw();
+
+    resize(640, 458);
+    FitFormToScreen(this, 458, 640, shell.ScaleY, shell.ScaleX);
+    for (int i = 0; i < 5; ++i) {
+        QLabel* image = images_[static_cast<std::size_t>(i)];
+        int top = ScalePixels(Px(kImages[i].top), shell.ScaleY);
+        if (i == 2 && shell.ScaleY != 1.0) top -= 2;  // Image3 sits 2 pixels higher on a scaled menu
+        image->move(ScalePixels(Px(kImages[i].left), shell.ScaleX), top);
+    }
+    for (int k = 0; k < 4; ++k) {
+        areas_[static_cast<std::size_t>(k)]->setGeometry(
+            ScalePixels(Px(kAreas[k].left), shell.ScaleX), ScalePixels(Px(kAreas[k].top), shell.ScaleY),
+            ScalePixels(Px(kAreas[k].width), shell.ScaleX), ScalePixels(Px(kAreas[k].height), shell.ScaleY));
+        areas_[static_cast<std::size_t>(k)]->raise();
+    }
+    unsetCursor();
+}
+
+void MainForm::CmdButton_Click(int area) {
+    if (IsAnimating()) return;  // a window is opening or closing
+    if (screen_) return;        // one main screen at a time
+    MainScreen* screen = Shell().screenFactory ? Shell().screenFactory(area) : nullptr;
+    if (!screen) return;  // no such screen yet
+    setCursor(Qt::WaitCursor);
+    PlaySoundAsync(13);
+    screen_ = screen;
+    screen->Open();
+    if (screen_ && !screen_->IsReturning()) hide();
+    unsetCursor();
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    // A screen that returned left the hourglass on.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) unsetCursor();
+    QWidget::changeEvent(event);
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Shell().ending = true;
+    PlaySoundSync(30);
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+void MainForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+}  // namespace digitrove

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "MainScreen.h"
+#include <array>
+#include <functional>
+
+class QLabel;
+
+namespace digitrove {
+
+
+class PictureButton;
+
+// The main menu: four picture areas, each opening a main screen.
+class MainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainForm(QWidget* parent = nullptr);
+
+    // Loads the calendar and both result files, marks a game whose draws
+    // before the next draw include one without a result, fits the window.
+    void Load();
+
+    bool Notrk3Flag = false;
+    bool Notrk4Flag = false;
+
+    // The screen opened last, while it is open.
+    MainScreen* OpenScreen() const { return screen_; }
+
+public slots:
+    void CmdButton_Click(int area);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // True when some draw before the next draw has no registered result in
+    // the results now loaded.
+    bool HasUnregisteredPastDraw() const;
+
+    QPixmap background_;
+    std::array<QLabel*, 5> images_{};           // Image1 .. Image5
+    std::array<PictureButton*, 4> areas_{};     // CmdButton(0..3)
+    QPointer<MainScreen> screen_;
+};
+
+}  // namespace digitrove

@@ -1,0 +1,72 @@
+#include "MainScreen.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+#include "MainForm.h"
+#include "ScreenFitting.h"
+#include "ShellContext.h"
+#include "WindowAnimator.h"
+#include "art/Artwork.h"
+
+namespace digitrove {
+
+MainScreen::MainScreen(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    background_ = QPixmap::fromImage(art::ScreenBackground());
+}
+
+void MainScreen::Open() {
+    if (MainForm* menu = Shell().mainForm) {
+        move(menu->pos());
+        setWindowTitle(menu->windowTitle());
+    } else {
+        setWindowTitle(AppTitle());
+    }
+    resize(640, 458);
+    FitFormToScreen(this, 458, 640, Shell().ScaleY, Shell().ScaleX);
+    Layout();
+    OpenFormAnimated(this);
+    unsetCursor();
+}
+
+void MainScreen::ShowMenuHere() {
+    if (Shell().ending) return;
+    if (MainForm* menu = Shell().mainForm) {
+        menu->move(pos());
+        menu->show();
+    }
+}
+
+void MainScreen::ReturnToMenu() {
+    if (returning_) return;
+    returning_ = true;
+    setCursor(Qt::WaitCursor);
+    PlaySoundAsync(13);
+    SetTopmost(this);
+    ShowMenuHere();
+    raise();
+    Closing();
+    CloseFormAnimated(this);
+    emit returned();
+    close();
+}
+
+void MainScreen::closeEvent(QCloseEvent* event) {
+    // Closed by the window's own button: the menu comes back all the same.
+    if (!returning_) {
+        returning_ = true;
+        Closing();
+        ShowMenuHere();
+        emit returned();
+    }
+    event->accept();
+}
+
+void MainScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+}  // namespace digitrove

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace digitrove {
+
+// Base of the four main screens: a 640 x 458 window that opens in the menu's
+// place with a curtain animation and returns to the menu with the reverse.
+class MainScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainScreen(QWidget* parent = nullptr);
+
+    // Takes the menu's place and title, fits itself, lays out and fills its
+    // controls, then opens with the curtain animation.
+    void Open();
+
+    // Back to the menu: hourglass, click, the menu shown beneath in this
+    // window's place, the curtain closes, the window is destroyed.
+    void ReturnToMenu();
+
+    bool IsReturning() const { return returning_; }
+
+    // Puts the open screen through the states worth a screenshot, calling
+    // `shoot` with a short name in each.
+    virtual void RenderStates(const std::function<void(const QString& state)>& shoot) {
+        shoot(QStringLiteral("open"));
+    }
+
+signals:
+    void returned();
+
+protected:
+    // Lays out the controls for the fitted scale and fills the content.
+    virtual void Layout() = 0;
+    // Runs before the window closes: stop whatever runs.
+    virtual void Closing() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowMenuHere();
+    bool returning_ = false;
+    QPixmap background_;
+};
+
+}  // namespace digitrove

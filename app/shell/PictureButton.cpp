@@ -1,0 +1,24 @@
+#include "PictureButton.h"
+
+#include <QMouseEvent>
+
+namespace digitrove {
+
+PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+QLabel* PlacePicture(QWidget* parent, const QString& name, const QPixmap& picture, int left, int top) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(picture);
+    label->setGeometry(left, top, picture.width(), picture.height());
+    return label;
+}
+
+}  // namespace digitrove

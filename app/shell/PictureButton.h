@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+namespace digitrove {
+
+// A picture that reacts to clicks, or (without a picture) a transparent click area.
+class PictureButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A label showing a picture at a place, sized to the picture.
+QLabel* PlacePicture(QWidget* parent, const QString& name, const QPixmap& picture, int left, int top);
+
+}  // namespace digitrove

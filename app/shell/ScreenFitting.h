@@ -1,0 +1,50 @@
+#pragma once
+
+class QWidget;
+
+namespace digitrove {
+
+// What fitting and the curtain animation need of a window: its outer size in
+// twips (1/1440 inch, frame included) and its inner (client) size in pixels.
+class WindowFrame {
+public:
+    virtual ~WindowFrame() = default;
+    virtual int OuterWidthTwips() const = 0;
+    virtual int OuterHeightTwips() const = 0;
+    // Asked sizes below the window's minimum become the minimum.
+    virtual void SetOuterSizeTwips(int width, int height) = 0;
+    virtual int InnerWidthPixels() const = 0;
+    virtual int InnerHeightPixels() const = 0;
+};
+
+// A top-level widget as a WindowFrame. The window system draws its title bar
+// and border outside the client area and does not tell their size reliably
+// before a window is shown, so the frame counts as nothing: the outer size is
+// the client size, and the smallest height is one pixel of client area.
+class WidgetFrame : public WindowFrame {
+public:
+    explicit WidgetFrame(QWidget* widget) : widget_(widget) {}
+    int OuterWidthTwips() const override;
+    int OuterHeightTwips() const override;
+    void SetOuterSizeTwips(int width, int height) override;
+    int InnerWidthPixels() const override;
+    int InnerHeightPixels() const override;
+
+    // Twips per pixel at the screen's logical resolution (15 at 96 dpi).
+    static double TwipsPerPixelX(const QWidget* widget);
+    static double TwipsPerPixelY(const QWidget* widget);
+
+private:
+    QWidget* widget_;
+};
+
+// Makes the inner area of `window` at least the design size, changing the
+// outer size in twips, and returns the factors new outer / old outer size.
+void FitFormToScreen(WindowFrame& window, int designHeight, int designWidth, double& scaleY,
+                     double& scaleX);
+void FitFormToScreen(QWidget* window, int designHeight, int designWidth, double& scaleY, double& scaleX);
+
+// A value scaled and rounded to whole pixels, halves to even.
+int ScalePixels(int value, double scale);
+
+}  // namespace digitrove

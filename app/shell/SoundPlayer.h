@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QAudioSink;
+class QBuffer;
+
+namespace digitrove {
+
+// Plays the program's clips from memory, one at a time: starting a clip stops
+// the one that plays.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Starts the clip and returns at once.
+    virtual void PlayAsync(int id) = 0;
+    // Returns once the clip has played, handling window events meanwhile.
+    virtual void PlaySync(int id) = 0;
+    // Repeats the clip until another starts; false if the player refused it.
+    virtual bool PlayLoop(int id) = 0;
+};
+
+// The real player on the default audio output. Without an audio device it
+// stays silent and keeps the same timing: a synchronous clip still takes its
+// length, never more.
+class QtSoundPlayer : public QObject, public SoundPlayer {
+    Q_OBJECT
+public:
+    explicit QtSoundPlayer(QObject* parent = nullptr);
+    ~QtSoundPlayer() override;
+
+    void PlayAsync(int id) override;
+    void PlaySync(int id) override;
+    bool PlayLoop(int id) override;
+
+    int CurrentClip() const { return current_; }
+    bool IsLooping() const { return looping_; }
+    bool HasDevice() const;
+
+private:
+    bool Start(int id, bool loop);
+    void Restart();
+
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QBuffer> buffer_;
+    int current_ = 0;
+    bool looping_ = false;
+};
+
+}  // namespace digitrove

@@ -1,0 +1,126 @@
+// The desktop program: splash, main menu and the main screens.
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Dialogs.h"
+#include "Init.h"
+#include "OleDate.h"
+#include "QuietSeams.h"
+#include "ScreenFactory.h"
+#include "Screenshots.h"
+#include "ShellContext.h"
+#include "SoundPlayer.h"
+
+namespace {
+
+const char kUsage[] = R"(Usage: digitrove [--data-dir DIR] [--today YYYY-MM-DD] [--screenshot DIR]
+
+Digitrove: results, statistics and proposed numbers for NUMBERS3 and NUMBERS4.
+
+  --data-dir DIR       folder of the data files (default: the program's folder
+                       when it holds data or can be written, else
+                       $XDG_DATA_HOME/digitrove)
+  --today YYYY-MM-DD   the date that stands for today (default: the local date)
+  --screenshot DIR     render every window to PNG files in DIR, without a display
+  --help, --version
+)";
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace digitrove;
+    std::string dataDir, today, screenshots;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "digitrove: option %s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            out = argv[++i];
+        };
+        if (arg == "--data-dir") {
+            value(dataDir);
+        } else if (arg == "--today") {
+            value(today);
+        } else if (arg == "--screenshot") {
+            value(screenshots);
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::puts("digitrove 1.43");
+            return 0;
+        } else {
+            std::fprintf(stderr, "digitrove: unknown option %s\nTry 'digitrove --help'.\n", arg.c_str());
+            return 2;
+        }
+    }
+
+    ShellContext& shell = Shell();
+    shell.today = LocalToday();
+    if (!today.empty()) {
+        const auto date = ParseDate(today);
+        if (!date) {
+            std::fprintf(stderr, "digitrove: --today needs a real date as YYYY-MM-DD, not '%s'\n", today.c_str());
+            return 2;
+        }
+        shell.today = *date;
+    }
+    if (!screenshots.empty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!HasDisplay()) {
+        std::fputs("digitrove: there is no graphical display here (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                   "Run it on a desktop, render its windows with --screenshot DIR, or use the headless\n"
+                   "tool: digitrove-cli next-draw, digitrove-cli results --game 3 (see digitrove-cli --help).\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Digitrove"));
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
+    shell.folder = DataFolder(dataDir.empty() ? DefaultDataFolder(ProgramFolder()) : std::filesystem::path(dataDir));
+    shell.screenFactory = &MakeMainScreen;
+
+    if (!screenshots.empty()) {
+        QuietSoundPlayer quiet;
+        PresetDialogs answers;  // every question answered No
+        shell.sound = &quiet;
+        shell.dialogs = &answers;
+        shell.timing.curtainStepMs = 0;
+        shell.timing.splashDelayMs = 0;
+        QString error;
+        const int written = RenderScreenshots(QString::fromStdString(screenshots), error);
+        if (written < 0) {
+            std::fprintf(stderr, "digitrove: %s\n", error.toUtf8().constData());
+            return 1;
+        }
+        std::printf("Wrote %d screenshots into %s\n", written, screenshots.c_str());
+        return 0;
+    }
+
+    QtSoundPlayer player;
+    QtDialogs dialogs;
+    shell.sound = &player;
+    shell.dialogs = &dialogs;
+    auto* splash = new Init;
+    splash->Start();
+    return QApplication::exec();
+}

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "LotteryFiles.h"
+#include "MainForm.h"
+#include "ScreenFactory.h"
+#include "ScreenFitting.h"
+#include "ShellRig.h"
+#include "WindowAnimator.h"
+
+using namespace digitrove;
+
+namespace {
+
+template <typename Pred>
+int CountWindows(Pred pred) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return static_cast<int>(std::count_if(windows.begin(), windows.end(), pred));
+}
+
+// ---- start-up ----
+
+struct StartUpCase {
+    const char* name;
+    bool calendar;          // write Tyusen.Dat
+    int records3, records4;  // results written, draws 1..n (-1: no file)
+    int unregistered4;      // a NUMBERS4 draw written as -1 (0: none)
+    bool prompt;
+};
+
+class StartUp : public testing::TestWithParam<StartUpCase> {};
+
+// Calendar: draws 1..10 dated 2026-12-01 .. 2026-12-10, draw 11 today
+// (2026-12-12), draw 12 on 2026-12-14. Draws 1..10 lie before today.
+TEST_P(StartUp, AsksOnlyWhenADrawBeforeTodayLacksItsResult) {
+    const StartUpCase& c = GetParam();
+    ShellRig rig;
+    const DataFolder folder(rig.temp.Path());
+    std::vector<double> calendar;
+    for (int k = 1; k <= 10; ++k) calendar.push_back(46357.0 + k);
+    calendar.push_back(46368.0);
+    calendar.push_back(46370.0);
+    if (c.calendar) {
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+    }
+    for (const GameKind kind : {kNumbers3, kNumbers4}) {
+        const int n = kind == kNumbers3 ? c.records3 : c.records4;
+        if (n < 0) continue;
+        std::vector<TousenRecord> records;
+        for (int k = 1; k <= n; ++k) {
+            records.push_back({static_cast<std::int16_t>(k), calendar[static_cast<std::size_t>(k - 1)],
+                               static_cast<std::int16_t>(k == c.unregistered4 && kind == kNumbers4 ? -1 : k * 7),
+                               1, 1, 1, 1, 0});
+        }
+        ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(records)));
+    }
+
+    MainForm* menu = rig.StartUp();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->windowTitle(), QStringLiteral("Digitrove！Ver.1.43"));
+    EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendar ? 11 : 0);
+    EXPECT_EQ(rig.dialogs.questions.size(), c.prompt ? 1 : 0);
+    EXPECT_EQ(rig.dialogs.beeps, c.prompt ? 1 : 0);
+    if (c.prompt) {
+        EXPECT_EQ(rig.dialogs.questions.front(), QStringLiteral("最新データをダウンロードしますか？"));
+    }
+    // The menu is left holding NUMBERS4, full size.
+    EXPECT_GE(Shell().tables.TousenTable.size(), 2001u);
+    EXPECT_EQ(CountWindows([](QWidget* w) { return w->isVisible(); }), 1);
+}
+
+const StartUpCase kStartUpCases[] = {
+    {"AllPastDrawsRegistered", true, 10, 10, 0, false},
+    {"TodaysDrawDoesNotCount", true, 10, 11, 11, false},
+    {"Numbers4MissingAtTheEnd", true, 10, 9, 0, true},
+    {"Numbers4MarkedNotRegistered", true, 10, 10, 4, true},
+    {"Numbers3FileMissing", true, -1, 10, 0, true},
+    {"AllFilesMissing", false, -1, -1, 0, false},
+    {"CalendarOnly", true, -1, -1, 0, true},
+    {"ResultsAheadOfTheCalendar", true, 12, 12, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartUp, testing::ValuesIn(kStartUpCases),
+                         [](const testing::TestParamInfo<StartUpCase>& param) { return std::string(param.param.name); });
+
+// ---- fitting and the curtain ----
+
+// A window whose outer size is twips and whose client area is what remains
+// after a 405-twip title bar, at 15 twips a pixel (rounded down).
+class FakeFrame : public WindowFrame {
+public:
+    FakeFrame(int width, int height) : width_(width), height_(height) {}
+    int OuterWidthTwips() const override { return width_; }
+    int OuterHeightTwips() const override { return height_; }
+    void SetOuterSizeTwips(int width, int height) override {
+        width_ = width;
+        height_ = std::max(height, kMinimum);
+        heights.push_back(height_);
+    }
+    int InnerWidthPixels() const override { return width_ / 15; }
+    int InnerHeightPixels() const override { return (height_ - kMinimum) / 15; }
+
+    static constexpr int kMinimum = 405;
+    std::vector<int> heights;
+
+private:
+    int width_, height_;
+};
+
+int SyncClicks(const QuietSoundPlayer& sound) {
+    int n = 0;
+    for (const auto& p : sound.Plays()) n += p.id == 10 && p.mode == QuietSoundPlayer::Play::Sync;
+    return n;
+}
+
+TEST(Curtain, OpensInFourStepsWithAClickEach) {
+    ShellRig rig;
+    FakeFrame frame(9600, 6870);
+    OpenFormAnimated(frame, nullptr);
+    EXPECT_EQ(frame.heights, (std::vector<int>{405, 2235, 4065, 5895, 6870}));
+    EXPECT_EQ(SyncClicks(rig.sound), 4);
+    EXPECT_EQ(rig.sound.Plays().size(), 4u);
+    EXPECT_FALSE(IsAnimating());
+}
+
+TEST(Curtain, ClosesDownToTheMinimumWithoutAClickOnTheLastTick) {
+    ShellRig rig;
+    FakeFrame frame(9600, 6870);
+    CloseFormAnimated(frame);
+    // 5040, 3210, 1380, then 0 which the window keeps at 405, then no change.
+    EXPECT_EQ(frame.heights, (std::vector<int>{5040, 3210, 1380, 405, 405}));
+    EXPECT_EQ(SyncClicks(rig.sound), 4);
+}
+
+TEST(Fitting, DesignSizedWindowStaysAndFactorsAreOne) {
+    FakeFrame frame(9600, 405 + 458 * 15);
+    double scaleY = 0, scaleX = 0;
+    FitFormToScreen(frame, 458, 640, scaleY, scaleX);
+    EXPECT_EQ(frame.OuterHeightTwips(), 405 + 458 * 15);
+    EXPECT_EQ(frame.OuterWidthTwips(), 9600);
+    EXPECT_EQ(scaleY, 1.0);
+    EXPECT_EQ(scaleX, 1.0);
+}
+
+TEST(Fitting, GrowsTwipByTwipUntilTheInnerAreaFits) {
+    // A larger window (inner 500 x 600 pixels) shrinks by the factors; with the
+    // title bar in the outer height the division leaves the inner height three
+    // pixels short (7905 x 458 / 500 = 7241 twips: 455 pixels), and the 1-twip
+    // steps stop at the first height that fits.
+    FakeFrame frame(9000, 405 + 500 * 15);
+    double scaleY = 0, scaleX = 0;
+    FitFormToScreen(frame, 458, 640, scaleY, scaleX);
+    EXPECT_EQ(frame.heights.front(), 7241);
+    EXPECT_EQ(frame.InnerHeightPixels(), 458);
+    EXPECT_EQ(frame.InnerWidthPixels(), 640);
+    EXPECT_EQ(frame.OuterHeightTwips(), 405 + 458 * 15);
+    EXPECT_DOUBLE_EQ(scaleY, (405.0 + 458 * 15) / (405 + 500 * 15));
+    EXPECT_DOUBLE_EQ(scaleX, 9600.0 / 9000.0);
+}
+
+TEST(Fitting, RealWindowGetsTheDesignClientSize) {
+    QWidget window;
+    window.resize(500, 300);
+    double scaleY = 0, scaleX = 0;
+    FitFormToScreen(&window, 458, 640, scaleY, scaleX);
+    EXPECT_EQ(window.size(), QSize(640, 458));
+    EXPECT_NEAR(scaleY, 458.0 / 300.0, 0.01);
+    EXPECT_NEAR(scaleX, 640.0 / 500.0, 0.01);
+}
+
+// ---- the menu ----
+
+TEST(Menu, AreasOpenTheirScreenAndTheScreenReturns) {
+    ShellRig rig;
+    Shell().screenFactory = &MakeMainScreen;
+    MainForm* menu = rig.StartUp();
+    const QPoint place = menu->pos();
+
+    ClickChild(menu, "CmdButton0");  // the prediction screen is yet to come: nothing happens
+    EXPECT_EQ(menu->OpenScreen(), nullptr);
+    EXPECT_EQ(rig.sound.Count(13), 0);
+
+    ClickChild(menu, "CmdButton1");
+    MainScreen* screen = menu->OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->objectName(), QStringLiteral("YourTyusen"));
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(screen->pos(), place);
+    EXPECT_EQ(screen->windowTitle(), menu->windowTitle());
+    EXPECT_EQ(screen->size(), QSize(640, 458));
+    EXPECT_EQ(rig.sound.Count(13), 1);
+    EXPECT_GE(SyncClicks(rig.sound), 1);  // the curtain's steps
+
+    screen->move(place + QPoint(30, 20));
+    ClickChild(screen, "ReturnButton");
+    QApplication::processEvents();
+    EXPECT_EQ(menu->OpenScreen(), nullptr);  // destroyed
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), place + QPoint(30, 20));
+    EXPECT_EQ(rig.sound.Count(13), 2);
+    EXPECT_EQ(rig.sound.Count(12), 0);  // clip 12 is never played
+    EXPECT_FALSE(IsAnimating());
+}
+
+TEST(Menu, ClicksWhileAWindowAnimatesDoNothing) {
+    ShellRig rig;
+    Shell().screenFactory = &MakeMainScreen;
+    Shell().timing.curtainStepMs = 20;
+    MainForm* menu = rig.StartUp();
+
+    // Clicked again in the middle of the opening curtain.
+    bool clickedWhileAnimating = false;
+    QTimer::singleShot(5, [&] {
+        clickedWhileAnimating = IsAnimating();
+        ClickChild(menu, "CmdButton1");
+        ClickChild(menu, "CmdButton3");
+    });
+    ClickChild(menu, "CmdButton1");
+    EXPECT_TRUE(clickedWhileAnimating);
+    EXPECT_EQ(rig.sound.Count(13), 1);
+    EXPECT_EQ(CountWindows([](QWidget* w) { return w->objectName() == QStringLiteral("YourTyusen"); }), 1);
+}
+
+TEST(Menu, ClosingTheMenuEndsWithTheSilentClip) {
+    ShellRig rig;
+    MainForm* menu = rig.StartUp();
+    menu->close();
+    ASSERT_FALSE(rig.sound.Plays().empty());
+    EXPECT_EQ(rig.sound.Plays().back().id, 30);
+    EXPECT_EQ(rig.sound.Plays().back().mode, QuietSoundPlayer::Play::Sync);
+}
+
+}  // namespace
