@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "MainForm.h"
@@ -158,6 +162,37 @@ TEST_F(SlotMachine, ReelsTurnOnTheirOwnWithARealTimer) {
     Stop(3);
     EXPECT_FALSE(screen->AnyTurning());
     EXPECT_NE(screen->ShownDigit(1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screenshots, TheProgramRendersEveryWindowWithoutADisplay) {
+    TempFolder temp;
+    const std::string data = (temp.Path() / "data").string();
+    const std::string shots = (temp.Path() / "shots").string();
+    const std::string cli = std::string(DIGITROVE_CLI_PATH) + " --today 2026-12-12 sample-data " + data + " >/dev/null";
+    ASSERT_EQ(std::system(cli.c_str()), 0);
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(DIGITROVE_PATH) +
+                            " --data-dir " + data + " --today 2026-12-12 --screenshot " + shots + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    for (const char* name : {"splash", "menu", "YourTyusen-numbers3", "YourTyusen-numbers3-drawn", "YourTyusen-numbers4",
+                             "YourTyusen-numbers4-drawn"}) {
+        const QImage image(QString::fromStdString(shots + "/" + name + ".png"));
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_EQ(image.size(), std::string(name) == "splash" ? QSize(300, 200) : QSize(640, 458)) << name;
+    }
+
+    // Without a display and without --screenshot the program says so and stops.
+    const std::string bare = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(DIGITROVE_PATH) +
+                             " --data-dir " + data + " 2>&1";
+    FILE* pipe = ::popen(bare.c_str(), "r");
+    std::string said;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+    EXPECT_EQ(WEXITSTATUS(::pclose(pipe)), 1);
+    EXPECT_NE(said.find("there is no graphical display here"), std::string::npos) << said;
 }
 
 }  // namespace
