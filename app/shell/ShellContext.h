@@ -45,6 +45,8 @@ struct ShellContext {
     // Makes the main screen of a menu area; null while that screen does not exist.
     std::function<MainScreen*(int area)> screenFactory;
     bool ending = false;  // the menu closed: the program ends
+    // When set, printouts go to this PDF file instead of the default printer.
+    QString printToPdf;
 };
 
 // The program's one context; set up by the program (or a test) before any window opens.
