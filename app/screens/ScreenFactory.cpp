@@ -1,5 +1,6 @@
 #include "ScreenFactory.h"
 
+#include "TousenDsp3.h"
 #include "YourTyusen.h"
 
 namespace digitrove {
@@ -8,8 +9,10 @@ MainScreen* MakeMainScreen(int area) {
     switch (area) {
         case 1:
             return new YourTyusen;
+        case 3:
+            return new TousenDsp3;
         default:
-            return nullptr;  // the prediction, graph and results screens are yet to come
+            return nullptr;  // the prediction and graph screens are yet to come
     }
 }
 

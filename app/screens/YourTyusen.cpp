@@ -189,12 +189,12 @@ void YourTyusen::NumbersKindChange_Click() {
 
 void YourTyusen::ReturnButton_Click() { ReturnToMenu(); }
 
-void YourTyusen::RenderStates(const std::function<void(const QString& state)>& shoot) {
+void YourTyusen::RenderStates(const Shooter& shoot) {
     // Each game idle, then with reels stopped at a few frames.
     for (const GameKind game : {kNumbers3, kNumbers4}) {
         if (Shell().gameKind != game) NumbersKindChange_Click();
         const QString name = game == kNumbers3 ? QStringLiteral("numbers3") : QStringLiteral("numbers4");
-        shoot(name);
+        shoot(name, nullptr);
         Image2_Click();
         Timer1->stop();
         for (int r = 3; r >= 0; --r) {
@@ -203,7 +203,7 @@ void YourTyusen::RenderStates(const std::function<void(const QString& state)>& s
             AdvanceFrame();
             StopButton_Click(r);
         }
-        shoot(name + QStringLiteral("-drawn"));
+        shoot(name + QStringLiteral("-drawn"), nullptr);
     }
 }
 

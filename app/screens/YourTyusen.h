@@ -39,7 +39,7 @@ public:
 
     bool AnyTurning() const;
 
-    void RenderStates(const std::function<void(const QString& state)>& shoot) override;
+    void RenderStates(const Shooter& shoot) override;
     // The digit shown under reel r, or -1 while hidden.
     int ShownDigit(int reel) const;
 

@@ -23,10 +23,10 @@ public:
     bool IsReturning() const { return returning_; }
 
     // Puts the open screen through the states worth a screenshot, calling
-    // `shoot` with a short name in each.
-    virtual void RenderStates(const std::function<void(const QString& state)>& shoot) {
-        shoot(QStringLiteral("open"));
-    }
+    // `shoot` with a short name in each (and the window to take, when it is
+    // not the screen itself, such as a dialog it opens).
+    using Shooter = std::function<void(const QString& state, QWidget* window)>;
+    virtual void RenderStates(const Shooter& shoot) { shoot(QStringLiteral("open"), nullptr); }
 
 signals:
     void returned();

@@ -46,8 +46,8 @@ int RenderScreenshots(const QString& folder, QString& error) {
         menu->CmdButton_Click(area);
         MainScreen* screen = menu->OpenScreen();
         if (!screen) continue;
-        screen->RenderStates([&](const QString& state) {
-            save(screen, screen->objectName() + QLatin1Char('-') + state);
+        screen->RenderStates([&](const QString& state, QWidget* window) {
+            save(window ? window : screen, screen->objectName() + QLatin1Char('-') + state);
         });
         screen->ReturnToMenu();
         QApplication::processEvents();

@@ -45,6 +45,8 @@ struct ShellContext {
     // Makes the main screen of a menu area; null while that screen does not exist.
     std::function<MainScreen*(int area)> screenFactory;
     bool ending = false;  // the menu closed: the program ends
+    // Runs the results printout for the results table (its print button).
+    std::function<void(QWidget* parent)> runResultsPrint;
     // When set, printouts go to this PDF file instead of the default printer.
     QString printToPdf;
 };

@@ -1,0 +1,323 @@
+#include "TousenDsp3.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include "Bitmap.h"
+#include "Dialogs.h"
+#include "LotteryFiles.h"
+#include "PictureButton.h"
+#include "ResultsFormat.h"
+#include "ShellContext.h"
+#include "TousenSet.h"
+#include "art/Artwork.h"
+
+namespace digitrove {
+namespace {
+
+struct Column {
+    int x3, w3, x4, w4;
+    Qt::Alignment align;
+};
+
+// Draw number, date, winning number, straight, box, set straight, set box, mini.
+constexpr Column kColumns[8] = {
+    {0, 49, 0, 49, Qt::AlignRight | Qt::AlignVCenter},     {48, 89, 48, 89, Qt::AlignCenter},
+    {136, 57, 136, 57, Qt::AlignCenter},                   {192, 81, 192, 105, Qt::AlignRight | Qt::AlignVCenter},
+    {272, 81, 296, 89, Qt::AlignRight | Qt::AlignVCenter}, {352, 81, 384, 105, Qt::AlignRight | Qt::AlignVCenter},
+    {432, 73, 488, 89, Qt::AlignRight | Qt::AlignVCenter}, {504, 73, 0, 0, Qt::AlignRight | Qt::AlignVCenter},
+};
+
+const char* const kHeaders[8] = {"   回数", "        抽選    年月日", "     当選 数字", "ｽﾄﾚｰﾄ", "ﾎﾞｯｸｽ", "ｾｯﾄ  ｽﾄﾚｰﾄ",
+                                 "ｾｯﾄ  ﾎﾞｯｸｽ", "ﾐﾆ"};
+
+QString SelectFirstText() { return QStringLiteral("回数を選択してからボタンを押してください"); }
+
+// A table cell: a label that reports clicks anywhere in it.
+class CellLabel : public QLabel {
+public:
+    CellLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), onClick_(std::move(onClick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QString CellStyle(bool selected) {
+    return selected ? QStringLiteral("border: 1px solid #2b2f45; background: rgb(255,0,0); color: white;")
+                    : QStringLiteral("border: 1px solid #2b2f45; background: transparent; color: #1e2235;");
+}
+
+PictureButton* MakeButton(QWidget* parent, const char* name, art::Button picture, int x) {
+    auto* button = new PictureButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setPixmap(QPixmap::fromImage(art::ButtonPicture(picture)));
+    button->setGeometry(x, 366, 116, 69);
+    return button;
+}
+
+}  // namespace
+
+TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
+    setObjectName(QStringLiteral("TousenDsp3"));
+    title_ = PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(3)), 16, 12);
+    switch_ = new PictureButton(this);
+    switch_->setObjectName(QStringLiteral("NumbersKindChange"));
+    connect(switch_, &PictureButton::clicked, this, &TousenDsp3::NumbersKindChange_Click);
+    logo_ = new QLabel(this);
+    logo_->setObjectName(QStringLiteral("numbersLogo"));
+
+    BuildPanel(panel3_, kNumbers3);
+    BuildPanel(panel4_, kNumbers4);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(600, 144, 17, 217);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(5);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &TousenDsp3::VScroll1_Change);
+    connect(VScroll1, &QScrollBar::sliderMoved, this, [] { QApplication::processEvents(); });
+
+    connect(MakeButton(this, "AddButton", art::Button::Add, 24), &PictureButton::clicked, this,
+            &TousenDsp3::AddButton_Click);
+    connect(MakeButton(this, "UpdateButton", art::Button::Update, 144), &PictureButton::clicked, this,
+            &TousenDsp3::UpdateButton_Click);
+    connect(MakeButton(this, "DelButton", art::Button::Delete, 264), &PictureButton::clicked, this,
+            &TousenDsp3::DelButton_Click);
+    connect(MakeButton(this, "PrintButton", art::Button::Print, 384), &PictureButton::clicked, this,
+            &TousenDsp3::PrintButton_Click);
+    connect(MakeButton(this, "ReturnButton", art::Button::Return, 504), &PictureButton::clicked, this,
+            &TousenDsp3::ReturnButton_Click);
+}
+
+void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
+    const bool three = kind == kNumbers3;
+    const QString suffix = three ? QString() : QStringLiteral("_4");
+    panel.widget = new QWidget(this);
+    panel.widget->setObjectName(three ? QStringLiteral("Numbers3Panel") : QStringLiteral("Numbers4Panel"));
+    panel.widget->setGeometry(24, 112, 577, 249);
+    auto* back = new QLabel(panel.widget);
+    back->setObjectName(three ? QStringLiteral("BackImage") : QStringLiteral("BackImage2"));
+    back->setPixmap(QPixmap::fromImage(art::TablePanel(kind)));
+    back->setScaledContents(true);
+    back->setGeometry(0, 0, 577, 249);
+
+    QFont headFont(QStringLiteral("IPAGothic"));
+    headFont.setPixelSize(15);
+    QFont cellFont(QStringLiteral("Liberation Serif"));
+    cellFont.setPixelSize(17);
+    cellFont.setStyleHint(QFont::Serif);
+    QFont numberFont = cellFont;
+    numberFont.setBold(true);
+    numberFont.setItalic(true);
+
+    // The captions break their lines where they hold a run of blanks.
+    auto header = [&](const QString& caption, int x, int y, int w, int h, bool breakLines = true) {
+        QString text = caption.trimmed();
+        if (breakLines) text.replace(QRegularExpression(QStringLiteral(" {2,}|(?<=選) ")), QStringLiteral("\n"));
+        auto* label = new QLabel(text, panel.widget);
+        label->setFont(headFont);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("border: 1px solid #2b2f45; color: #120000; background: transparent;"));
+        label->setGeometry(x, y, w, h);
+    };
+    const int columns = three ? 8 : 7;
+    for (int c = 0; c < columns; ++c) {
+        const Column& col = kColumns[c];
+        const int x = three ? col.x3 : col.x4, w = three ? col.w3 : col.w4;
+        if (c < 3) {
+            header(QString::fromUtf8(kHeaders[c]), x, 0, w, 89);
+        } else {
+            header(QString::fromUtf8(kHeaders[c]), x, 32, w, 57);
+        }
+    }
+    header(QStringLiteral("当 選 金 額"), 192, 0, 385, 33, false);
+
+    static const char* const kNames[8] = {"Kaisu", "TDate", "Number", "MStraight", "MBox", "MSetStraight", "MSetBox", "MMini"};
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const Column& col = kColumns[c];
+            auto* cell = new CellLabel(panel.widget, [this, kind, r] { Row_Click(kind, r); });
+            cell->setObjectName(QString::fromLatin1(kNames[c]) + suffix + QString::number(r));
+            cell->setFont(c == 2 ? numberFont : cellFont);
+            cell->setAlignment(c == 1 && r == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : col.align);
+            cell->setGeometry(three ? col.x3 : col.x4, 88 + 32 * r, three ? col.w3 : col.w4, 33);
+            cell->setStyleSheet(CellStyle(false));
+            panel.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = cell;
+        }
+    }
+}
+
+void TousenDsp3::Layout() {
+    Shell().gameKind = kNumbers3;
+    ShowGame();
+    DspResultInit();
+}
+
+void TousenDsp3::ShowGame() {
+    const GameKind kind = Shell().gameKind;
+    panel3_.widget->setVisible(kind == kNumbers3);
+    panel4_.widget->setVisible(kind != kNumbers3);
+    const QPixmap& sw = Shell().bitmap->Switch(kind);
+    switch_->setPixmap(sw);
+    switch_->setGeometry(432, 8, sw.width(), sw.height());
+    logo_->setPixmap(Shell().bitmap->Logo(kind));
+    logo_->setGeometry(472, 18, logo_->pixmap().width(), logo_->pixmap().height());
+}
+
+void TousenDsp3::DspResultInit() {
+    ShellContext& shell = Shell();
+    shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FileSize);
+    select_kaisu = -1;
+    HighlightResultRow(shell.gameKind, 0, false);
+    const QSignalBlocker block(VScroll1);
+    VScroll1->setRange(0, std::max(0, shell.tables.TousenCount - 5));
+    VScroll1->setValue(0);
+    VScroll1_Change();
+}
+
+void TousenDsp3::VScroll1_Change() {
+    const ShellContext& shell = Shell();
+    const GameKind kind = shell.gameKind;
+    select_kaisu = -1;
+    HighlightResultRow(kind, 0, false);
+    Panel& panel = PanelOf(kind);
+    const int columns = kind == kNumbers3 ? 8 : 7;
+    const int v = VScroll1->value();
+    for (int r = 0; r < 5; ++r) {
+        auto& cells = panel.cells[static_cast<std::size_t>(r)];
+        const int slot = v + r;
+        if (shell.tables.TousenCount < slot + 1) {
+            for (int c = 0; c < columns; ++c) cells[static_cast<std::size_t>(c)]->setText(QStringLiteral(" "));
+            continue;
+        }
+        const TousenRecord& rec = shell.tables.TousenTable[static_cast<std::size_t>(slot)];
+        const std::int32_t prizes[5] = {rec.Straight, rec.Box, rec.SetStraight, rec.SetBox, rec.Mini};
+        cells[0]->setText(QString::number(rec.Kaisu));
+        cells[1]->setText(ShortDate(rec.TDate));
+        cells[2]->setText(WinningNumberText(rec.Number, kind));
+        for (int c = 3; c < columns; ++c) cells[static_cast<std::size_t>(c)]->setText(FormatPrize(prizes[c - 3]));
+    }
+}
+
+void TousenDsp3::HighlightResultRow(GameKind kind, int row, bool on) {
+    Panel& panel = PanelOf(kind);
+    for (int r = 0; r < 5; ++r) {
+        const bool selected = on && r == row;
+        for (QLabel* cell : panel.cells[static_cast<std::size_t>(r)]) {
+            if (cell && cell->property("selected").toBool() != selected) {
+                cell->setStyleSheet(CellStyle(selected));
+                cell->setProperty("selected", selected);
+            }
+        }
+    }
+}
+
+bool TousenDsp3::RowHighlighted(GameKind kind, int row) const {
+    return PanelOf(kind).cells[static_cast<std::size_t>(row)][0]->property("selected").toBool();
+}
+
+QString TousenDsp3::CellText(GameKind kind, int row, int column) const {
+    return PanelOf(kind).cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]->text();
+}
+
+void TousenDsp3::Row_Click(GameKind kind, int row) {
+    const int v = VScroll1->value();
+    if (select_kaisu == v + row + 1) {
+        select_kaisu = -1;
+        HighlightResultRow(kind, row, false);
+    } else {
+        select_kaisu = v + row + 1;
+        HighlightResultRow(kind, row, true);
+    }
+}
+
+void TousenDsp3::NumbersKindChange_Click() {
+    PlaySoundAsync(11);
+    Shell().gameKind = Shell().gameKind == kNumbers3 ? kNumbers4 : kNumbers3;
+    ShowGame();
+    DspResultInit();
+}
+
+void TousenDsp3::RefreshKeepingPosition() {
+    const int v = VScroll1->value();
+    DspResultInit();
+    VScroll1->setValue(v);
+    VScroll1_Change();
+}
+
+void TousenDsp3::OpenEntry(int funcFlag) {
+    PlaySoundAsync(13);
+    setCursor(Qt::WaitCursor);
+    TousenSet entry(Shell().gameKind, funcFlag, select_kaisu, this);
+    unsetCursor();
+    entry.exec();
+    RefreshKeepingPosition();
+}
+
+void TousenDsp3::AddButton_Click() { OpenEntry(1); }
+
+// A selection on a blank row past the last record refers to no record: it is
+// refused like no selection at all.
+static bool SelectsARecord(int selected) { return selected >= 1 && selected <= Shell().tables.TousenCount; }
+
+void TousenDsp3::UpdateButton_Click() {
+    if (!SelectsARecord(select_kaisu)) {
+        Shell().dialogs->Beep();
+        Shell().dialogs->Warn(this, SelectFirstText());
+        return;
+    }
+    OpenEntry(2);
+}
+
+void TousenDsp3::DelButton_Click() {
+    ShellContext& shell = Shell();
+    if (!SelectsARecord(select_kaisu)) {
+        shell.dialogs->Beep();
+        shell.dialogs->Warn(this, SelectFirstText());
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    PlaySoundAsync(13);
+    if (!shell.dialogs->AskYesNo(this, QStringLiteral("削除してよろしいですか？"))) {
+        unsetCursor();
+        return;
+    }
+    const std::error_code error = ClearTousenAt(shell.folder, shell.gameKind, select_kaisu, shell.tables.TousenTable);
+    unsetCursor();
+    if (error) {
+        shell.dialogs->Warn(this, QStringLiteral("削除できませんでした。\n%1").arg(QString::fromStdString(error.message())));
+    }
+    RefreshKeepingPosition();
+}
+
+void TousenDsp3::PrintButton_Click() {
+    PlaySoundAsync(13);
+    if (Shell().runResultsPrint) Shell().runResultsPrint(this);
+}
+
+void TousenDsp3::ReturnButton_Click() { ReturnToMenu(); }
+
+void TousenDsp3::RenderStates(const Shooter& shoot) {
+    // The latest draws of each game with one row selected, and the entry screen.
+    for (const GameKind game : {kNumbers3, kNumbers4}) {
+        if (Shell().gameKind != game) NumbersKindChange_Click();
+        VScroll1->setValue(VScroll1->maximum());
+        Row_Click(game, 2);
+        const QString name = game == kNumbers3 ? QStringLiteral("numbers3") : QStringLiteral("numbers4");
+        shoot(name, nullptr);
+        TousenSet entry(game, 2, select_kaisu, this);
+        entry.show();
+        shoot(name + QStringLiteral("-entry"), &entry);
+    }
+}
+
+}  // namespace digitrove

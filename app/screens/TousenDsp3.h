@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+
+#include "GameKind.h"
+#include "MainScreen.h"
+
+class QLabel;
+class QScrollBar;
+
+namespace digitrove {
+
+class PictureButton;
+
+// The results table: five draws of either game at a time, scrolled through
+// all records; rows are selected by a click; results are added, corrected,
+// cleared and printed from here.
+class TousenDsp3 : public MainScreen {
+    Q_OBJECT
+public:
+    explicit TousenDsp3(QWidget* parent = nullptr);
+
+    int select_kaisu = -1;  // the selected draw (slot + 1), -1 for none
+
+    void DspResultInit();
+    void VScroll1_Change();
+    void Row_Click(GameKind kind, int row);
+    void HighlightResultRow(GameKind kind, int row, bool on);
+    void NumbersKindChange_Click();
+    void AddButton_Click();
+    void UpdateButton_Click();
+    void DelButton_Click();
+    void PrintButton_Click();
+    void ReturnButton_Click();
+
+    QScrollBar* VScroll1 = nullptr;
+
+    // The text of a data cell (column 0 draw .. 7 mini) in a row of a panel.
+    QString CellText(GameKind kind, int row, int column) const;
+    bool RowHighlighted(GameKind kind, int row) const;
+
+    void RenderStates(const Shooter& shoot) override;
+
+protected:
+    void Layout() override;
+
+private:
+    struct Panel {
+        QWidget* widget = nullptr;
+        std::array<std::array<QLabel*, 8>, 5> cells{};  // [row][column]; column 7 unused for NUMBERS4
+    };
+    Panel& PanelOf(GameKind kind) { return kind == kNumbers3 ? panel3_ : panel4_; }
+    const Panel& PanelOf(GameKind kind) const { return kind == kNumbers3 ? panel3_ : panel4_; }
+    void BuildPanel(Panel& panel, GameKind kind);
+    void ShowGame();
+    // Opens the entry screen in add (1) or update (2) mode and refreshes after it.
+    void OpenEntry(int funcFlag);
+    void RefreshKeepingPosition();
+
+    Panel panel3_, panel4_;
+    QLabel* title_ = nullptr;
+    PictureButton* switch_ = nullptr;
+    QLabel* logo_ = nullptr;
+};
+
+}  // namespace digitrove
