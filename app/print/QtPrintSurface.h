@@ -13,10 +13,6 @@ class QPrinter;
 
 namespace digitrove {
 
-// The face of every printout: a monospaced Japanese Gothic whose full-width
-// characters advance exactly twice the half-width advance (IPAGothic).
-QString PrintFaceName();
-
 // The font `name` at `points`, sized in twips (one point is 20 twips) so that
 // it measures and draws alike on every device.
 QFont PrintFont(const QString& name, double points);
