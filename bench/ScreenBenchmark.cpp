@@ -1,0 +1,80 @@
+// The results table over a generated 10,000-draw history: opening (reload and
+// first display) and redisplaying five rows as the table scrolls.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <cstdlib>
+
+#include "Bitmap.h"
+#include "OleDate.h"
+#include "QuietSeams.h"
+#include "SampleHistory.h"
+#include "ShellContext.h"
+#include "TousenDsp3.h"
+
+using namespace digitrove;
+
+namespace {
+
+struct Fixture {
+    Fixture() {
+        char pattern[] = "/tmp/digitrove-bench-XXXXXX";
+        folder = DataFolder(::mkdtemp(pattern));
+        SampleHistoryOptions options;
+        options.firstDraw = SampleFirstDrawDate();
+        options.calendarEnd = *ParseDate("2040-12-31");
+        options.resultsBefore = options.calendarEnd;
+        options.resultsBefore = MakeSampleHistory(options).calendar[10'000];
+        if (WriteSampleHistory(folder, MakeSampleHistory(options))) std::abort();
+        ShellContext& shell = Shell();
+        shell.folder = folder;
+        shell.sound = &sound;
+        shell.dialogs = &dialogs;
+        shell.bitmap = new Bitmap(qApp);
+        shell.tables.LoadCalendar(folder);
+        screen = new TousenDsp3;
+        screen->resize(640, 458);
+        screen->DspResultInit();
+        screen->show();
+    }
+    DataFolder folder;
+    QuietSoundPlayer sound;
+    PresetDialogs dialogs;
+    TousenDsp3* screen = nullptr;
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void OpenTable(benchmark::State& state) {
+    TousenDsp3* screen = Data().screen;
+    for (auto _ : state) screen->DspResultInit();
+    state.counters["records"] = Shell().tables.TousenCount;
+}
+
+void ScrollOneRow(benchmark::State& state) {
+    TousenDsp3* screen = Data().screen;
+    int v = 0;
+    for (auto _ : state) {
+        v = (v + 1) % screen->VScroll1->maximum();
+        screen->VScroll1->setValue(v);  // redisplays the five rows
+        QApplication::processEvents();  // and paints them
+    }
+}
+
+BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollOneRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
