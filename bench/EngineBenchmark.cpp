@@ -25,13 +25,8 @@ struct Fixture {
     Fixture() {
         char pattern[] = "/tmp/digitrove-bench-XXXXXX";
         folder = DataFolder(::mkdtemp(pattern));
-        SampleHistoryOptions options;
-        options.firstDraw = SampleFirstDrawDate();
-        options.calendarEnd = *ParseDate("2040-12-31");
-        options.resultsBefore = options.calendarEnd;
-        const SampleHistory full = MakeSampleHistory(options);
-        today = full.calendar[kDraws];
-        options.resultsBefore = today;
+        const SampleHistoryOptions options = SampleOptionsForDraws(kDraws, 1);
+        today = options.resultsBefore;
         history = MakeSampleHistory(options);
         if (history.numbers3.size() != kDraws || WriteSampleHistory(folder, history)) std::abort();
     }

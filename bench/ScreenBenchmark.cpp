@@ -21,12 +21,7 @@ struct Fixture {
     Fixture() {
         char pattern[] = "/tmp/digitrove-bench-XXXXXX";
         folder = DataFolder(::mkdtemp(pattern));
-        SampleHistoryOptions options;
-        options.firstDraw = SampleFirstDrawDate();
-        options.calendarEnd = *ParseDate("2040-12-31");
-        options.resultsBefore = options.calendarEnd;
-        options.resultsBefore = MakeSampleHistory(options).calendar[10'000];
-        if (WriteSampleHistory(folder, MakeSampleHistory(options))) std::abort();
+        if (WriteSampleHistory(folder, MakeSampleHistory(SampleOptionsForDraws(10'000, 1)))) std::abort();
         ShellContext& shell = Shell();
         shell.folder = folder;
         shell.sound = &sound;

@@ -1,5 +1,6 @@
 #include "SampleHistory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -78,6 +79,18 @@ SampleHistoryOptions SampleOptionsForToday(double today, std::uint64_t seed) {
     options.calendarEnd = OleDateFromCivil(next).value_or(today);
     options.resultsBefore = today;
     options.seed = seed;
+    return options;
+}
+
+SampleHistoryOptions SampleOptionsForDraws(int draws, std::uint64_t seed) {
+    SampleHistoryOptions options;
+    options.firstDraw = SampleFirstDrawDate();
+    options.calendarEnd = *OleDateFromCivil({2040, 12, 31});
+    options.resultsBefore = options.calendarEnd;
+    options.seed = seed;
+    const SampleHistory calendarOnly = MakeSampleHistory(options);
+    const auto next = static_cast<std::size_t>(std::max(draws, 0));
+    if (next < calendarOnly.calendar.size()) options.resultsBefore = calendarOnly.calendar[next];
     return options;
 }
 

@@ -31,6 +31,9 @@ double SampleFirstDrawDate();
 // Draws from 1994-10-07 to one year after `today`, results for draws before it.
 SampleHistoryOptions SampleOptionsForToday(double today, std::uint64_t seed);
 
+// Draws from 1994-10-07 through 2040, results for the first `draws` of them.
+SampleHistoryOptions SampleOptionsForDraws(int draws, std::uint64_t seed);
+
 SampleHistory MakeSampleHistory(const SampleHistoryOptions& options);
 
 // Writes the calendar and both result files into the folder (creating it).
