@@ -1,10 +1,21 @@
 #include "ShellContext.h"
 
+#include <QElapsedTimer>
+
 #include "SoundPlayer.h"
 
 namespace digitrove {
 
 QString AppTitle() { return QStringLiteral("Digitrove！Ver.1.43"); }
+
+qint64 MonotonicMs() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
 
 ShellContext& Shell() {
     static ShellContext context;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 
 #include "DataFolder.h"
@@ -26,7 +27,14 @@ struct ShellTiming {
     int curtainStepMs = 100;  // one step of a window opening or closing
     int splashDelayMs = 1;    // the splash paints before loading starts
     int reelFrameMs = 4;      // one frame of the slot machine's reels
+    int figureTickMs = 100;   // the prediction figure's frames
+    int thinkingTickMs = 1000;  // ... while it thinks
+    int blinkMs = 500;        // the not-registered warning
+    int dropTickMs = 100;     // one step of a dropping digit
 };
+
+// Milliseconds on a clock that only runs forward; tests put a clock of their own.
+qint64 MonotonicMs();
 
 // What the program's windows share: the data, the outside effects and the
 // scale of the fitted screen.
@@ -38,6 +46,7 @@ struct ShellContext {
     double ScaleX = 1.0;
     double ScaleY = 1.0;
     ShellTiming timing;
+    std::function<qint64()> clock = &MonotonicMs;
     SoundPlayer* sound = nullptr;
     Dialogs* dialogs = nullptr;
     Bitmap* bitmap = nullptr;
@@ -47,6 +56,9 @@ struct ShellContext {
     bool ending = false;  // the menu closed: the program ends
     // Runs the results printout for the results table (its print button).
     std::function<void(QWidget* parent)> runResultsPrint;
+    // Prints ten proposed numbers for a target draw; the code is the NUMBERS3
+    // method (1 to 3) or 4 for NUMBERS4.
+    std::function<void(QWidget* parent, int target, int code, const std::array<int, 10>& numbers)> runPredictionPrint;
     // When set, printouts go to this PDF file instead of the default printer.
     QString printToPdf;
 };

@@ -178,7 +178,7 @@ TEST(Menu, AreasOpenTheirScreenAndTheScreenReturns) {
     MainForm* menu = rig.StartUp();
     const QPoint place = menu->pos();
 
-    ClickChild(menu, "CmdButton0");  // the prediction screen is yet to come: nothing happens
+    ClickChild(menu, "CmdButton2");  // the graph screen is yet to come: nothing happens
     EXPECT_EQ(menu->OpenScreen(), nullptr);
     EXPECT_EQ(rig.sound.Count(13), 0);
 

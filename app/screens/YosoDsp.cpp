@@ -1,0 +1,549 @@
+#include "YosoDsp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QShortcut>
+#include <QTimer>
+#include <cmath>
+
+#include "BackTest.h"
+#include "Bitmap.h"
+#include "Dialogs.h"
+#include "Digits.h"
+#include "MainForm.h"
+#include "OleDate.h"
+#include "PictureButton.h"
+#include "ShellContext.h"
+#include "YosoSelectDialog.h"
+#include "art/Artwork.h"
+
+namespace digitrove {
+namespace {
+
+constexpr int kHiddenTop = -47;  // 700 twips above the row: out of sight
+
+PictureButton* MakeButton(QWidget* parent, const char* name, const QImage& picture, int x, int y) {
+    auto* button = new PictureButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setPixmap(QPixmap::fromImage(picture));
+    button->setGeometry(x, y, picture.width(), picture.height());
+    return button;
+}
+
+// Runs pending events once, waiting up to `ms` for one to come.
+void ProcessEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+QString MethodTitleSuffix(int method) {
+    switch (method) {
+        case 2: return QStringLiteral(" （ボックス ゾロ目以外）");
+        case 3: return QStringLiteral(" （ボックス ゾロ目のみ）");
+        default: return QStringLiteral(" （ストレート＆ミニ）");
+    }
+}
+
+YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
+    setObjectName(QStringLiteral("YosoDsp"));
+    PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(0)), 16, 12);
+    switch_ = new PictureButton(this);
+    switch_->setObjectName(QStringLiteral("NumbersKindChange"));
+    connect(switch_, &PictureButton::clicked, this, &YosoDsp::NumbersKindChange_Click);
+    logo_ = new QLabel(this);
+    logo_->setObjectName(QStringLiteral("numbersLogo"));
+    notrk_ = PlacePicture(this, QStringLiteral("ImageNotrk"), QPixmap::fromImage(art::NoticePicture(art::Notice::NotRegistered)), 262, 28);
+    msgYoso_ = PlacePicture(this, QStringLiteral("ImageMsgYoso"), QPixmap::fromImage(art::NoticePicture(art::Notice::PressPredict)), 168, 104);
+    msgYosoT_ = PlacePicture(this, QStringLiteral("ImageMsgYosoT"), QPixmap::fromImage(art::NoticePicture(art::Notice::Thinking)), 224, 104);
+    human_ = new QLabel(this);
+    human_->setObjectName(QStringLiteral("ImageHuman"));
+    human_->setGeometry(112, 152, 386, 210);
+
+    for (int i = 0; i < 10; ++i) {
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("waku%1").arg(i));
+        row->setAutoFillBackground(true);
+        row->setPalette(QPalette(Qt::white));
+        row->setGeometry(i < 5 ? 20 : 328, 120 + 48 * (i % 5), 289, 41);
+        waku_[static_cast<std::size_t>(i)] = row;
+        for (int j = 0; j < 4; ++j) {
+            auto* digit = new QLabel(row);
+            digit->setObjectName(QStringLiteral("NumberD%1").arg(4 * i + j));
+            digit->setScaledContents(true);
+            digit->setFrameShape(QFrame::Box);
+            digit->setGeometry(72 * j, kHiddenTop, 73, 41);
+            numberD_[static_cast<std::size_t>(4 * i + j)] = digit;
+        }
+    }
+
+    connect(MakeButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 376), &PictureButton::clicked,
+            this, &YosoDsp::ImageLeft_Click);
+    connect(MakeButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 200, 376), &PictureButton::clicked,
+            this, &YosoDsp::ImageRight_Click);
+    QFont labelFont(QStringLiteral("IPAPGothic"));
+    labelFont.setPixelSize(20);
+    labelFont.setBold(true);
+    tyusenKaisu_ = new QLabel(this);
+    tyusenKaisu_->setObjectName(QStringLiteral("TyusenKaisu"));
+    tyusenDate_ = new QLabel(this);
+    tyusenDate_->setObjectName(QStringLiteral("TyusenDate"));
+    for (QLabel* label : {tyusenKaisu_, tyusenDate_}) {
+        label->setFont(labelFont);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("color: #2b2f6b; background: transparent;"));
+    }
+    tyusenKaisu_->setGeometry(80, 376, 121, 25);
+    tyusenDate_->setGeometry(80, 400, 121, 25);
+
+    print_ = MakeButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 264, 366);
+    print_->hide();
+    connect(print_, &PictureButton::clicked, this, &YosoDsp::PrintButton_Click);
+    yoso_ = MakeButton(this, "YosoButton", art::ButtonPicture(art::Button::Predict), 384, 366);
+    connect(yoso_, &PictureButton::clicked, this, &YosoDsp::YosoButton_Click);
+    connect(MakeButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366), &PictureButton::clicked,
+            this, &YosoDsp::ReturnButton_Click);
+
+    // The back-test has no visible button: maintainers reach it from the keyboard.
+    auto* backTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), this);
+    backTest->setObjectName(QStringLiteral("Command1"));
+    connect(backTest, &QShortcut::activated, this, &YosoDsp::Command1_Click);
+
+    HumanTimer = new QTimer(this);
+    HumanTimer->setObjectName(QStringLiteral("HumanTimer"));
+    connect(HumanTimer, &QTimer::timeout, this, &YosoDsp::HumanTimer_Timer);
+    NotrkTimer = new QTimer(this);
+    NotrkTimer->setObjectName(QStringLiteral("NotrkTimer"));
+    connect(NotrkTimer, &QTimer::timeout, this, &YosoDsp::NotrkTimer_Timer);
+    DspTimer = new QTimer(this);
+    DspTimer->setObjectName(QStringLiteral("DspTimer"));
+    connect(DspTimer, &QTimer::timeout, this, &YosoDsp::DspTimer_Timer);
+    shown_.fill(-1);
+}
+
+void YosoDsp::Layout() {
+    ShellContext& shell = Shell();
+    shell.gameKind = kNumbers3;
+    YosoState = 0;
+    HumanReverse = 0;
+    HumanFrame = 0;
+    shell.tables.LoadCalendar(shell.folder);
+    shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize);
+    ShowGame();
+    DspYosoNumberInit();
+    DspHumanInit();
+    shell.tables.NextDrawIndex = FindNextDraw(shell.tables.TyusenDates, shell.tables.TyusenCount, shell.today);
+    if (shell.tables.NextDrawIndex == 0) {
+        // No draw from today on: the draw after everything known, without a date.
+        shell.tables.NextDrawIndex = std::max(shell.tables.TyusenCount, shell.tables.TousenCount) + 1;
+    }
+    SetDrawLabels();
+    CheckNotRegistered(true);
+    NotrkTimer->start(shell.timing.blinkMs);
+}
+
+void YosoDsp::ShowGame() {
+    const GameKind kind = Shell().gameKind;
+    const QPixmap& sw = Shell().bitmap->Switch(kind);
+    switch_->setPixmap(sw);
+    switch_->setGeometry(432, 8, sw.width(), sw.height());
+    logo_->setPixmap(Shell().bitmap->Logo(kind));
+    logo_->setGeometry(472, 18, logo_->pixmap().width(), logo_->pixmap().height());
+}
+
+void YosoDsp::SetDrawLabels() {
+    const int n = Shell().tables.NextDrawIndex;
+    tyusenKaisu_->setText(QStringLiteral("第%1回").arg(n));
+    const double date = Shell().tables.DrawDate(n);
+    tyusenDate_->setText(IsValidOleDate(date) ? QString::fromStdString(FormatOleDate(date))
+                                              : QStringLiteral("抽選日未定"));
+}
+
+void YosoDsp::CheckNotRegistered(bool firstForm) {
+    const LotteryTables& t = Shell().tables;
+    NotrkOn = false;
+    notrk_->hide();
+    const int n = t.NextDrawIndex;
+    bool missing = !firstForm && t.TousenCount < n - 1;
+    for (int draw = 1; !missing && draw <= n - 1; ++draw) {
+        const TousenRecord* record = t.Record(draw);
+        missing = !record || record->Number < 0;
+    }
+    NotrkOn = missing;
+}
+
+void YosoDsp::NotrkTimer_Timer() {
+    if (NotrkOn) notrk_->setVisible(!notrk_->isVisible());
+}
+
+void YosoDsp::DspYosoNumberInit() {
+    const bool three = Shell().gameKind == kNumbers3;
+    for (QLabel* digit : numberD_) digit->move(digit->x(), kHiddenTop);
+    shown_.fill(-1);
+    for (int i = 0; i < 10; ++i) {
+        const int left = three ? (i < 5 ? 56 : 363) : (i < 5 ? 20 : 327);
+        waku_[static_cast<std::size_t>(i)]->setGeometry(left, 120 + 48 * (i % 5), three ? 225 : 293, 41);
+    }
+}
+
+void YosoDsp::DspHumanInit() {
+    for (QWidget* row : waku_) row->hide();
+    msgYoso_->show();
+    msgYosoT_->hide();
+    human_->show();
+    HumanTimer->start(Shell().timing.figureTickMs);
+    YosoState = 0;
+    HumanReverse = 0;
+    HumanFrame = 0;
+}
+
+void YosoDsp::StepFrame() {
+    HumanFrame += HumanReverse == 0 ? 1 : -1;
+    if (HumanFrame > 2 && HumanReverse == 0) {
+        HumanFrame = 1;
+        HumanReverse = 1;
+    }
+    if (HumanFrame < 0 && HumanReverse == 1) {
+        HumanFrame = 1;
+        HumanReverse = 0;
+    }
+}
+
+void YosoDsp::HumanTimer_Timer() {
+    const auto& pictures = Shell().bitmap->ImageListHuman;
+    auto show = [&](int picture) { human_->setPixmap(pictures[std::clamp(picture, 1, 12) - 1]); };
+    switch (YosoState) {
+        case 0: {
+            show(HumanFrame + 1);
+            ++HumanTicks;
+            bool waiting = false;
+            if (HumanFrame == 0) {
+                waiting = HumanTicks <= 20;
+            } else if (HumanFrame == 2) {
+                waiting = HumanTicks <= 10;
+            } else {
+                HumanTicks = 0;
+            }
+            if (!waiting) StepFrame();
+            break;
+        }
+        case 1:
+            show(HumanFrame + 4);
+            if (++HumanTicks > 20) {
+                HumanTicks = 0;
+                StepFrame();
+            }
+            break;
+        case 2:
+            if (HumanFrame != 6) show(HumanFrame + 7);
+            ++HumanTicks;
+            if (HumanFrame == 6) {
+                if (HumanTicks > 5) {
+                    YosoState = 3;
+                    HumanTimer->stop();
+                    ++HumanFrame;
+                }
+            } else {
+                HumanTicks = 0;
+                ++HumanFrame;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void YosoDsp::EnterThinkingLook() {
+    for (QWidget* row : waku_) row->hide();
+    msgYoso_->hide();
+    msgYosoT_->show();
+    human_->show();
+    HumanTimer->start(Shell().timing.figureTickMs);
+    YosoState = 1;
+    HumanReverse = 0;
+    HumanFrame = 0;
+    human_->setPixmap(Shell().bitmap->ImageListHuman[4]);
+    HumanTimer->setInterval(Shell().timing.thinkingTickMs);
+}
+
+int YosoDsp::WholeSeconds() const {
+    return static_cast<int>(std::llround(static_cast<double>(Shell().clock()) / 1000.0));
+}
+
+void YosoDsp::RunMethod() {
+    ShellContext& shell = Shell();
+    const GameKind kind = shell.gameKind;
+    shell.tables.LoadResults(shell.folder, kind, TableSizing::FileSize);
+    StatsEngine stats(shell.tables);
+    PredictionEngine engine(shell.tables, stats);
+    // A game switch meanwhile reloads the results under the engine: those
+    // numbers would mix two games and are not kept.
+    bool dataChanged = false;
+    engine.yieldHook = [&] {
+        QApplication::processEvents();
+        if (shell.gameKind != kind) dataChanged = true;
+    };
+    const int target = shell.tables.NextDrawIndex;
+    const QString title = shell.mainForm ? shell.mainForm->windowTitle() : AppTitle();
+    YosoNumbers numbers{};
+    if (kind == kNumbers3) {
+        if (YosoMethod == 1) {
+            engine.PredictStraightMini(target, numbers);
+        } else {
+            engine.PredictBox(target, YosoMethod == 3, numbers);
+        }
+        setWindowTitle(title + MethodTitleSuffix(YosoMethod));
+    } else {
+        engine.PredictNumbers4(target, numbers);
+    }
+    numbersValid = !dataChanged && shell.gameKind == kind;
+    if (numbersValid) yosoNumbers = numbers;
+    runKind_ = kind;
+}
+
+void YosoDsp::YosoButton_Click() {
+    if (running_) return;
+    ShellContext& shell = Shell();
+    print_->hide();
+    if (shell.gameKind == kNumbers3) {
+        PlaySoundAsync(13);
+        YosoSelectDialog dialog(this);
+        dialog.exec();
+        const int method = dialog.ChosenMethod();
+        if (dialog.Tag.toInt() != 0 || method == 0) return;
+        YosoMethod = method;
+    }
+    running_ = true;
+    QApplication::processEvents();
+    PlaySoundLoop(20);
+    EnterThinkingLook();
+    QApplication::processEvents();
+    const int start = WholeSeconds();
+    RunMethod();
+
+    // The thinking wait counts seconds elapsed, so it also ends across midnight.
+    bool interrupted = false;
+    while (WholeSeconds() <= start + 6) {
+        ProcessEventsFor(20);
+        if (YosoState == 0) {
+            interrupted = true;
+            break;
+        }
+    }
+    if (!interrupted) {
+        PlaySoundAsync(21);
+        HumanTimer->setInterval(shell.timing.figureTickMs);
+        YosoState = 2;
+        HumanReverse = 0;
+        HumanFrame = 0;
+        while (YosoState != 3 && YosoState != 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        interrupted = YosoState == 0;
+    }
+    if (!interrupted) {
+        DspYosoNumberInit();
+        for (QWidget* row : waku_) row->show();
+        human_->hide();
+        human_->clear();
+        msgYoso_->hide();
+        msgYosoT_->hide();
+        bool accepted = false;
+        for (int attempt = 0; attempt < 5 && !accepted && YosoState != 0; ++attempt) {
+            accepted = PlaySoundLoop(22);
+            QApplication::processEvents();
+        }
+        if (YosoState != 0) {
+            if (numbersValid) DspYosoNumber(yosoNumbers);
+            YosoState = 4;
+        }
+    }
+    PlaySoundAsync(YosoState == 4 ? 23 : 30);
+    update();
+    // Numbers of a game switched away from, or mixing two games, are not printed.
+    numbersValid = numbersValid && shell.gameKind == runKind_;
+    print_->setVisible(numbersValid);
+    running_ = false;
+}
+
+void YosoDsp::DspYosoNumber(const YosoNumbers& numbers) {
+    const bool three = Shell().gameKind == kNumbers3;
+    for (int r = 1; r <= 10; ++r) {
+        std::int16_t d[4] = {};
+        if (three) {
+            SplitDigits3(numbers[static_cast<std::size_t>(r - 1)], d[0], d[1], d[2]);
+        } else {
+            SplitDigits4(numbers[static_cast<std::size_t>(r - 1)], d[0], d[1], d[2], d[3]);
+        }
+        for (int j = 0; j < (three ? 3 : 4); ++j) DspYosoNumber1Keta(4 * r - 4 + j, d[j]);
+    }
+}
+
+void YosoDsp::DspYosoNumber1Keta(int index, int digit) {
+    DropImage = numberD_[static_cast<std::size_t>(index)];
+    if (YosoState != 3) return;
+    DropImage->setPixmap(Shell().bitmap->ImageListResult[std::clamp(digit, 0, 9)]);
+    shown_[static_cast<std::size_t>(index)] = digit;
+    QApplication::processEvents();
+    DspTimer->start(Shell().timing.dropTickMs);
+    while (DspTimer->isActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void YosoDsp::DspTimer_Timer() {
+    if (!DropImage) {
+        DspTimer->stop();
+        return;
+    }
+    int top = DropImage->y() + 80;  // 1200 twips
+    if (top > 0) top = 0;
+    DropImage->move(DropImage->x(), top);
+    if (top == 0) DspTimer->stop();
+}
+
+int YosoDsp::ShownDigit(int row, int place) const {
+    const QLabel* digit = numberD_[static_cast<std::size_t>(4 * row + place)];
+    if (digit->y() != 0 || digit->x() + digit->width() > digit->parentWidget()->width()) return -1;
+    return shown_[static_cast<std::size_t>(4 * row + place)];
+}
+
+bool YosoDsp::RowsVisible() const { return !waku_[0]->isHidden(); }
+
+void YosoDsp::ImageLeft_Click() {
+    ShellContext& shell = Shell();
+    print_->hide();
+    YosoState = 0;
+    HumanTimer->setInterval(shell.timing.figureTickMs);
+    if (shell.tables.NextDrawIndex > 100) --shell.tables.NextDrawIndex;
+    SetDrawLabels();
+    CheckNotRegistered(false);
+    if (msgYoso_->isHidden()) DspHumanInit();
+    PlaySoundAsync(11);
+}
+
+void YosoDsp::ImageRight_Click() {
+    ShellContext& shell = Shell();
+    print_->hide();
+    YosoState = 0;
+    HumanTimer->setInterval(shell.timing.figureTickMs);
+    if (shell.tables.NextDrawIndex < 1000) ++shell.tables.NextDrawIndex;
+    SetDrawLabels();
+    CheckNotRegistered(false);
+    if (msgYoso_->isHidden()) DspHumanInit();
+    PlaySoundAsync(11);
+}
+
+void YosoDsp::NumbersKindChange_Click() {
+    ShellContext& shell = Shell();
+    if (YosoState == 3 || backTesting_) {
+        shell.dialogs->Beep();
+        return;
+    }
+    print_->hide();
+    YosoState = 0;
+    PlaySoundAsync(11);
+    HumanTimer->stop();
+    setWindowTitle(shell.mainForm ? shell.mainForm->windowTitle() : AppTitle());
+    shell.gameKind = shell.gameKind == kNumbers3 ? kNumbers4 : kNumbers3;
+    ShowGame();
+    shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FullSize);
+    DspYosoNumberInit();
+    DspHumanInit();
+    CheckNotRegistered(true);
+}
+
+void YosoDsp::PrintButton_Click() {
+    PlaySoundAsync(13);
+    const int code = Shell().gameKind == kNumbers3 ? (YosoMethod == 2 || YosoMethod == 3 ? YosoMethod : 1) : 4;
+    if (Shell().runPredictionPrint) Shell().runPredictionPrint(this, Shell().tables.NextDrawIndex, code, yosoNumbers);
+}
+
+void YosoDsp::ReturnButton_Click() {
+    // While a run's loops still hold this window it stays open.
+    if ((YosoState != 0 && YosoState != 4) || running_) {
+        Shell().dialogs->Beep();
+        return;
+    }
+    YosoState = 0;
+    HumanTimer->stop();
+    NotrkTimer->stop();
+    ReturnToMenu();
+}
+
+void YosoDsp::closeEvent(QCloseEvent* event) {
+    // The run's loops still hold this window: it closes once they end.
+    if (running_) {
+        Shell().dialogs->Beep();
+        event->ignore();
+        return;
+    }
+    HumanTimer->stop();
+    NotrkTimer->stop();
+    MainScreen::closeEvent(event);
+}
+
+void YosoDsp::Command1_Click() {
+    ShellContext& shell = Shell();
+    if (running_) {
+        shell.dialogs->Beep();
+        return;
+    }
+    running_ = backTesting_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StatsEngine stats(shell.tables);
+    PredictionEngine engine(shell.tables, stats);
+    engine.yieldHook = [] { QApplication::processEvents(); };
+    const BackTestResult result = shell.gameKind == kNumbers3
+                                      ? BackTest3(engine, shell.tables, shell.folder, shell.today)
+                                      : BackTest4(engine, shell.tables, shell.folder, shell.today);
+    QApplication::restoreOverrideCursor();
+    running_ = backTesting_ = false;
+    if (result.error) {
+        shell.dialogs->Warn(this, QStringLiteral("成績ファイルを書き込めませんでした。\n%1\n%2")
+                                      .arg(QString::fromStdString(result.summary.report.string()),
+                                           QString::fromStdString(result.error.message())));
+        return;
+    }
+    shell.dialogs->Inform(this, QString::fromStdString(FormatBackTestSummary(result.summary)));
+}
+
+void YosoDsp::RenderStates(const Shooter& shoot) {
+    ShellContext& shell = Shell();
+    const ShellTiming saved = shell.timing;
+    shell.timing.figureTickMs = shell.timing.thinkingTickMs = shell.timing.dropTickMs = 1;
+    // A clock that runs a second per reading, so the thinking wait passes at once.
+    const auto savedClock = shell.clock;
+    qint64 fake = 0;
+    shell.clock = [&fake] { return fake += 1000; };
+    for (const GameKind game : {kNumbers3, kNumbers4}) {
+        if (shell.gameKind != game) NumbersKindChange_Click();
+        const QString name = game == kNumbers3 ? QStringLiteral("numbers3") : QStringLiteral("numbers4");
+        HumanTimer->stop();
+        human_->setPixmap(shell.bitmap->ImageListHuman[0]);
+        shoot(name, nullptr);
+        EnterThinkingLook();
+        HumanTimer->stop();
+        shoot(name + QStringLiteral("-thinking"), nullptr);
+        YosoState = 0;
+        DspHumanInit();
+        YosoMethod = 1;
+        if (game == kNumbers3) {
+            // The method dialog, then a run of the straight method.
+            YosoSelectDialog dialog(this);
+            dialog.show();
+            shoot(name + QStringLiteral("-method"), &dialog);
+        }
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<YosoSelectDialog*>(QApplication::activeModalWidget())) {
+                dialog->YosoButton_Click();
+            }
+        });
+        YosoButton_Click();
+        shoot(name + QStringLiteral("-numbers"), nullptr);
+    }
+    shell.timing = saved;
+    shell.clock = savedClock;
+}
+
+}  // namespace digitrove

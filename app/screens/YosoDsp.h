@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+
+#include "GameKind.h"
+#include "MainScreen.h"
+#include "PredictionEngine.h"
+
+class QLabel;
+class QTimer;
+
+namespace digitrove {
+
+class PictureButton;
+
+// The prediction screen: a target draw, the game switch, and the predict
+// button's show: the figure thinks, then ten proposed numbers drop into ten
+// rows one digit at a time.
+class YosoDsp : public MainScreen {
+    Q_OBJECT
+public:
+    explicit YosoDsp(QWidget* parent = nullptr);
+
+    int YosoState = 0;   // 0 idle, 1 thinking, 2 reveal, 3 dropping, 4 done
+    int YosoMethod = 0;  // NUMBERS3: 1 straight and mini, 2 box, 3 box with a repeated digit
+    int HumanFrame = 0;
+    int HumanReverse = 0;
+    int HumanTicks = 0;
+    bool NotrkOn = false;
+    YosoNumbers yosoNumbers{};
+    bool numbersValid = false;  // the last run finished on data that stayed the same
+
+    void YosoButton_Click();
+    void PrintButton_Click();
+    void ReturnButton_Click();
+    void ImageLeft_Click();
+    void ImageRight_Click();
+    void NumbersKindChange_Click();
+    void Command1_Click();  // the back-test, for maintainers
+
+    // The digit shown in row r (0-9), place j (0-3), or -1.
+    int ShownDigit(int row, int place) const;
+    bool RowsVisible() const;
+    bool IsRunning() const { return running_; }
+
+    void RenderStates(const Shooter& shoot) override;
+
+protected:
+    void Layout() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void DspYosoNumberInit();
+    void DspYosoNumber(const YosoNumbers& numbers);
+    void DspYosoNumber1Keta(int index, int digit);
+    void DspHumanInit();
+    void SetDrawLabels();
+    void CheckNotRegistered(bool firstForm);
+    void HumanTimer_Timer();
+    void NotrkTimer_Timer();
+    void DspTimer_Timer();
+    void StepFrame();
+    void ShowGame();
+    void EnterThinkingLook();
+    int WholeSeconds() const;
+    void RunMethod();
+
+    QLabel* notrk_ = nullptr;
+    QLabel* msgYoso_ = nullptr;
+    QLabel* msgYosoT_ = nullptr;
+    QLabel* human_ = nullptr;
+    std::array<QWidget*, 10> waku_{};
+    std::array<QLabel*, 40> numberD_{};
+    std::array<int, 40> shown_{};
+    QLabel* tyusenKaisu_ = nullptr;
+    QLabel* tyusenDate_ = nullptr;
+    PictureButton* switch_ = nullptr;
+    QLabel* logo_ = nullptr;
+    PictureButton* print_ = nullptr;
+    PictureButton* yoso_ = nullptr;
+    QTimer* HumanTimer = nullptr;
+    QTimer* NotrkTimer = nullptr;
+    QTimer* DspTimer = nullptr;
+    QLabel* DropImage = nullptr;
+    bool running_ = false;      // the predict button's run or the back-test is under way
+    bool backTesting_ = false;
+    GameKind runKind_ = kNumbers3;
+};
+
+// The window-title suffix of a NUMBERS3 method.
+QString MethodTitleSuffix(int method);
+
+}  // namespace digitrove
