@@ -52,13 +52,17 @@ protected:
     }
     // Runs `act` on the entry screen once it is open and modal.
     static void WhenEntryOpens(std::function<void(TousenSet*)> act) {
-        QTimer::singleShot(0, [act] {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
             auto* entry = qobject_cast<TousenSet*>(QApplication::activeModalWidget());
-            ASSERT_NE(entry, nullptr);
+            if (!entry) return;
+            poll->stop();
+            poll->deleteLater();
             QApplication::setActiveWindow(entry);
             act(entry);
             if (entry->isVisible()) entry->reject();
         });
+        poll->start(1);
     }
     static void Type(QWidget* field, const QString& text) {
         field->setFocus();

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+#include "LotteryFiles.h"
+#include "MainForm.h"
+#include "ScreenFactory.h"
+#include "ShellRig.h"
+#include "YosoDsp.h"
+#include "YosoSelectDialog.h"
+
+using namespace digitrove;
+
+namespace {
+
+// Calendar of 1000 draws from 2000-01-03 (36528), one a day; results for draws
+// 1..899; today is draw 900's day.
+constexpr double kFirstDate = 36527.0;
+
+class PredictionScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        Write({});
+        Shell().today = kFirstDate + 900;
+        Shell().timing.figureTickMs = Shell().timing.thinkingTickMs = Shell().timing.dropTickMs = 1;
+        Shell().timing.blinkMs = 1;
+        Shell().clock = [this] { return now; };
+        Shell().screenFactory = &MakeMainScreen;
+    }
+    void Write(const std::vector<int>& unregistered, int records = 899) {
+        const DataFolder folder(rig.temp.Path());
+        std::vector<double> calendar;
+        for (int k = 1; k <= 1000; ++k) calendar.push_back(kFirstDate + k);
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+        for (const GameKind kind : {kNumbers3, kNumbers4}) {
+            std::vector<TousenRecord> rows;
+            unsigned x = kind;
+            for (int k = 1; k <= records; ++k) {
+                x = x * 1103515245u + 12345u;
+                const bool missing = std::find(unregistered.begin(), unregistered.end(), k) != unregistered.end();
+                rows.push_back({static_cast<std::int16_t>(k), kFirstDate + k,
+                                static_cast<std::int16_t>(missing ? -1 : static_cast<int>((x >> 8) % (kind == kNumbers3 ? 1000u : 10000u))),
+                                100, 10, 50, 5, 0});
+            }
+            ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(rows)));
+        }
+    }
+    YosoDsp* Open() {
+        MainForm* menu = rig.StartUp();
+        ClickChild(menu, "CmdButton0");
+        auto* screen = qobject_cast<YosoDsp*>(menu->OpenScreen());
+        EXPECT_NE(screen, nullptr);
+        rig.sound.Clear();
+        return screen;
+    }
+    // While `pred` holds, the clock runs a second every millisecond; `act` runs once when it first holds.
+    void Meanwhile(std::function<bool()> when, std::function<void()> act) {
+        auto* timer = new QTimer(qApp);
+        auto done = std::make_shared<bool>(false);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, when, act, done] {
+            now += 1000;
+            if (!*done && when()) {
+                *done = true;
+                act();
+            }
+        });
+        QObject::connect(qApp, &QObject::destroyed, timer, &QObject::deleteLater);
+        timer->start(1);
+        timers.push_back(timer);
+    }
+    // Answers the method dialog as soon as it is open.
+    void AnswerDialog(int option, bool predict) {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [poll, option, predict] {
+            auto* dialog = qobject_cast<YosoSelectDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll->stop();
+            poll->deleteLater();
+            if (option >= 0) dialog->Option1[static_cast<std::size_t>(option)]->setChecked(true);
+            ClickChild(dialog, predict ? "YosoButton" : "ReturnButton");
+        });
+        poll->start(1);
+    }
+    std::vector<int> Clips() const {
+        std::vector<int> ids;
+        for (const auto& p : rig.sound.Plays()) ids.push_back(p.id);
+        return ids;
+    }
+    YosoNumbers EngineNumbers(GameKind kind, int method, int target) {
+        LotteryTables tables;
+        tables.LoadResults(DataFolder(rig.temp.Path()), kind, TableSizing::FileSize);
+        StatsEngine stats(tables);
+        PredictionEngine engine(tables, stats);
+        YosoNumbers numbers{};
+        if (kind == kNumbers4) {
+            engine.PredictNumbers4(target, numbers);
+        } else if (method == 1) {
+            engine.PredictStraightMini(target, numbers);
+        } else {
+            engine.PredictBox(target, method == 3, numbers);
+        }
+        return numbers;
+    }
+    bool Visible(YosoDsp* screen, const char* name) {
+        return screen->findChild<QWidget*>(QString::fromLatin1(name))->isVisible();
+    }
+    void TearDown() override {
+        for (QTimer* t : timers) delete t;
+    }
+
+    ShellRig rig;
+    qint64 now = 0;
+    std::vector<QTimer*> timers;
+};
+
+TEST_F(PredictionScreen, CompletedRunsShowTheEnginesNumbers) {
+    struct Case {
+        GameKind kind;
+        int method;
+        std::vector<int> clips;
+        QString suffix;
+    };
+    const Case cases[] = {
+        {kNumbers3, 1, {13, 13, 20, 21, 22, 23}, QStringLiteral(" （ストレート＆ミニ）")},
+        {kNumbers3, 2, {13, 13, 20, 21, 22, 23}, QStringLiteral(" （ボックス ゾロ目以外）")},
+        {kNumbers3, 3, {13, 13, 20, 21, 22, 23}, QStringLiteral(" （ボックス ゾロ目のみ）")},
+        {kNumbers4, 0, {20, 21, 22, 23}, QString()},
+    };
+    YosoDsp* screen = Open();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("TyusenKaisu"))->text(), QStringLiteral("第900回"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("TyusenDate"))->text(), QStringLiteral("2002/06/20"));
+    Meanwhile([] { return false; }, [] {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << "/" << c.method);
+        if (Shell().gameKind != c.kind) ClickChild(screen, "NumbersKindChange");
+        rig.sound.Clear();
+        if (c.kind == kNumbers3) AnswerDialog(c.method - 1, true);
+        ClickChild(screen, "YosoButton");
+        EXPECT_EQ(screen->YosoState, 4);
+        EXPECT_EQ(Clips(), c.clips);
+        EXPECT_EQ(screen->windowTitle(), QStringLiteral("Digitrove！Ver.1.43") + c.suffix);
+        EXPECT_TRUE(Visible(screen, "PrintButton"));
+        const YosoNumbers expected = EngineNumbers(c.kind, c.method, 900);
+        EXPECT_EQ(screen->yosoNumbers, expected);
+        for (int r = 0; r < 10; ++r) {
+            const int n = expected[static_cast<std::size_t>(r)];
+            const std::vector<int> digits = c.kind == kNumbers3
+                ? std::vector<int>{n / 100, n / 10 % 10, n % 10, -1}
+                : std::vector<int>{n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+            for (int j = 0; j < 4; ++j) EXPECT_EQ(screen->ShownDigit(r, j), digits[static_cast<std::size_t>(j)]) << r << "," << j;
+        }
+    }
+}
+
+TEST_F(PredictionScreen, CancelledDialogChangesNothing) {
+    YosoDsp* screen = Open();
+    AnswerDialog(-1, false);
+    ClickChild(screen, "YosoButton");
+    EXPECT_EQ(Clips(), (std::vector<int>{13, 13}));
+    EXPECT_FALSE(Visible(screen, "PrintButton"));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Digitrove！Ver.1.43"));
+    EXPECT_EQ(screen->YosoState, 0);
+}
+
+TEST_F(PredictionScreen, AnArrowDuringThinkingEndsTheRunWithClip30) {
+    YosoDsp* screen = Open();
+    Shell().gameKind = kNumbers3;
+    AnswerDialog(0, true);
+    Meanwhile([screen] { return screen->YosoState == 1; }, [screen] { ClickChild(screen, "ImageRight"); });
+    ClickChild(screen, "YosoButton");
+    const std::vector<int> clips = Clips();
+    EXPECT_EQ(clips.back(), 30);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), 21), 0);
+    EXPECT_TRUE(Visible(screen, "PrintButton"));
+    EXPECT_EQ(screen->YosoState, 0);
+    EXPECT_TRUE(Visible(screen, "ImageMsgYoso"));
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 901);
+}
+
+TEST_F(PredictionScreen, GameSwitchWhileDigitsDropOnlyBeeps) {
+    YosoDsp* screen = Open();
+    ClickChild(screen, "NumbersKindChange");  // NUMBERS4: no dialog
+    int beepsDuring = -1;
+    Meanwhile([screen] { return screen->YosoState == 3; }, [&, screen] {
+        const int before = rig.dialogs.beeps;
+        ClickChild(screen, "NumbersKindChange");
+        beepsDuring = rig.dialogs.beeps - before;
+        EXPECT_EQ(Shell().gameKind, kNumbers4);
+    });
+    ClickChild(screen, "YosoButton");
+    EXPECT_EQ(beepsDuring, 1);
+    EXPECT_EQ(screen->YosoState, 4);
+    EXPECT_EQ(Clips().back(), 23);
+}
+
+TEST_F(PredictionScreen, ReturnBeepsDuringARun) {
+    YosoDsp* screen = Open();
+    ClickChild(screen, "NumbersKindChange");
+    int beeps = -1;
+    Meanwhile([screen] { return screen->YosoState == 1; }, [&, screen] {
+        ClickChild(screen, "ReturnButton");
+        beeps = rig.dialogs.beeps;
+    });
+    ClickChild(screen, "YosoButton");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(screen->isVisible());
+}
+
+TEST_F(PredictionScreen, ArrowLimitsAndTheNotRegisteredWarning) {
+    Write({5});
+    YosoDsp* screen = Open();
+    EXPECT_TRUE(screen->NotrkOn);  // draw 5 before the target 900 lacks its result
+    QTest::qWait(10);
+    ClickChild(screen, "ImageLeft");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 899);
+    EXPECT_EQ(rig.sound.Count(11), 1);
+
+    Write({});
+    ClickChild(screen, "NumbersKindChange");
+    ClickChild(screen, "NumbersKindChange");  // reloaded at full size: every draw registered
+    EXPECT_FALSE(screen->NotrkOn);
+    for (int i = 0; i < 200; ++i) ClickChild(screen, "ImageRight");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 1000);  // stops at 1000
+    EXPECT_TRUE(screen->NotrkOn);  // past the last result + 1
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("TyusenKaisu"))->text(), QStringLiteral("第1000回"));
+    for (int i = 0; i < 1000; ++i) ClickChild(screen, "ImageLeft");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 100);  // stops at 100
+    EXPECT_FALSE(screen->NotrkOn);
+}
+
+TEST_F(PredictionScreen, NoFutureDrawShowsTheDrawWithoutADate) {
+    Shell().today = kFirstDate + 5000;
+    YosoDsp* screen = Open();
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 1001);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("TyusenKaisu"))->text(), QStringLiteral("第1001回"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("TyusenDate"))->text(), QStringLiteral("抽選日未定"));
+    ClickChild(screen, "NumbersKindChange");
+    Meanwhile([] { return false; }, [] {});
+    ClickChild(screen, "YosoButton");  // prediction still works
+    EXPECT_EQ(screen->YosoState, 4);
+    EXPECT_EQ(screen->yosoNumbers, EngineNumbers(kNumbers4, 0, 1001));
+}
+
+}  // namespace
