@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <functional>
 
@@ -242,6 +243,34 @@ TEST_F(PredictionScreen, NoFutureDrawShowsTheDrawWithoutADate) {
     ClickChild(screen, "YosoButton");  // prediction still works
     EXPECT_EQ(screen->YosoState, 4);
     EXPECT_EQ(screen->yosoNumbers, EngineNumbers(kNumbers4, 0, 1001));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PredictionScreen, BackTestFromTheKeyboardWritesTheReportAndSaysHowItWent) {
+    YosoDsp* screen = Open();
+    QApplication::setActiveWindow(screen);
+    auto* shortcut = screen->findChild<QShortcut*>(QStringLiteral("Command1"));
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->key(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+    QTest::keyClick(screen, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(rig.dialogs.informations.size(), 1);
+    EXPECT_TRUE(rig.dialogs.informations.front().startsWith(
+        QStringLiteral("NUMBERS3 back-test (box, repeated digit only): draws 200 to 899, 700 tested")))
+        << rig.dialogs.informations.front().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(rig.temp.Path() / "YOSO_RESULT.dat"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 899);
+
+    // A report that cannot be written is said plainly, and the pointer is restored too.
+    std::filesystem::create_directory(rig.temp.Path() / "YOSO_RESULT4.dat");
+    ClickChild(screen, "NumbersKindChange");
+    screen->Command1_Click();
+    ASSERT_EQ(rig.dialogs.warnings.size(), 1);
+    EXPECT_TRUE(rig.dialogs.warnings.front().startsWith(QStringLiteral("成績ファイルを書き込めませんでした")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
