@@ -46,8 +46,8 @@ ResultPrint::ResultPrint(QWidget* parent)
     double scaleX = 1.0;
     FitFormToScreen(this, kDesignHeight, kDesignWidth, scaleY, scaleX);
     setFixedSize(size());
-    // The label and the button keep their design places; the compact variant
-    // has a smaller font.
+    // The label and the button keep their places at any scale; a window
+    // fitted to a scale other than 1 gets the smaller font.
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(RoundHalfEven((scaleY != 1.0 ? 14 : 18) * 96.0 / 72.0));
     Label1->setFont(font);

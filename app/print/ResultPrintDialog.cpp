@@ -65,8 +65,11 @@ int RangeBoxValue(const QString& text) {
 
 void CentreOver(QWidget* window, const QWidget* owner) {
     if (!owner) return;
-    const QRect o = owner->frameGeometry();
-    window->move(o.left() + (o.width() - window->width()) / 2, o.top() + (o.height() - window->height()) / 2);
+    // Inner areas: a window's frame is not known before it is shown, and
+    // both windows carry the same kind of frame.
+    const QRect o = owner->geometry();
+    window->setGeometry(o.left() + (o.width() - window->width()) / 2, o.top() + (o.height() - window->height()) / 2,
+                        window->width(), window->height());
 }
 
 ResultPrintDialog::ResultPrintDialog(QWidget* parent)
@@ -119,12 +122,12 @@ ResultPrintDialog::ResultPrintDialog(QWidget* parent)
     double scaleX = 1.0;
     FitFormToScreen(this, kDesignHeight, kDesignWidth, scaleY, scaleX);
     setFixedSize(size());
-    ApplyCompactVariant(scaleY, scaleX);
+    PlaceControls(scaleY, scaleX);
     CentreOver(this, parent);
     Option1[0]->setFocus();
 }
 
-void ResultPrintDialog::ApplyCompactVariant(double scaleY, double scaleX) {
+void ResultPrintDialog::PlaceControls(double scaleY, double scaleX) {
     const bool compact = scaleY != 1.0;
     const QFont font = DialogFont(compact ? 14 : 18);
     Frame1->setGeometry(compact ? 15 : 16, 8, 353, 161);

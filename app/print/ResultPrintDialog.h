@@ -56,7 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ApplyCompactVariant(double scaleY, double scaleX);
+    // Places and sizes the controls; a window fitted to a scale other than 1
+    // gets scaled boxes and options and smaller fonts.
+    void PlaceControls(double scaleY, double scaleX);
     QString tag_ = QStringLiteral("-1");
 };
 
@@ -65,7 +67,7 @@ private:
 // halves to even.
 int RangeBoxValue(const QString& text);
 
-// Centres `window` over `owner` (window frames as laid out, in global coordinates).
+// Centres the inner area of `window` over that of `owner`.
 void CentreOver(QWidget* window, const QWidget* owner);
 
 }  // namespace digitrove

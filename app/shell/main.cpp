@@ -10,7 +10,9 @@
 #include "Dialogs.h"
 #include "Init.h"
 #include "OleDate.h"
+#include "PrintYosoSheet.h"
 #include "QuietSeams.h"
+#include "ResultPrint.h"
 #include "ScreenFactory.h"
 #include "Screenshots.h"
 #include "ShellContext.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-const char kUsage[] = R"(Usage: digitrove [--data-dir DIR] [--today YYYY-MM-DD] [--screenshot DIR]
+const char kUsage[] = R"(Usage: digitrove [--data-dir DIR] [--today YYYY-MM-DD] [--print-pdf FILE] [--screenshot DIR]
 
 Digitrove: results, statistics and proposed numbers for NUMBERS3 and NUMBERS4.
 
@@ -26,6 +28,7 @@ Digitrove: results, statistics and proposed numbers for NUMBERS3 and NUMBERS4.
                        when it holds data or can be written, else
                        $XDG_DATA_HOME/digitrove)
   --today YYYY-MM-DD   the date that stands for today (default: the local date)
+  --print-pdf FILE     printouts go to this PDF file instead of the default printer
   --screenshot DIR     render every window to PNG files in DIR, without a display
   --help, --version
 )";
@@ -42,7 +45,7 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     using namespace digitrove;
-    std::string dataDir, today, screenshots;
+    std::string dataDir, today, screenshots, printPdf;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
             value(dataDir);
         } else if (arg == "--today") {
             value(today);
+        } else if (arg == "--print-pdf") {
+            value(printPdf);
         } else if (arg == "--screenshot") {
             value(screenshots);
         } else if (arg == "--help") {
@@ -98,6 +103,11 @@ int main(int argc, char** argv) {
 
     shell.folder = DataFolder(dataDir.empty() ? DefaultDataFolder(ProgramFolder()) : std::filesystem::path(dataDir));
     shell.screenFactory = &MakeMainScreen;
+    shell.printToPdf = QString::fromStdString(printPdf);
+    shell.runResultsPrint = [](QWidget* parent) { RunResultsPrint(parent); };
+    shell.runPredictionPrint = [](QWidget* parent, int target, int code, const std::array<int, 10>& numbers) {
+        PrintYosoSheet(parent, target, code, numbers);
+    };
 
     if (!screenshots.empty()) {
         QuietSoundPlayer quiet;
