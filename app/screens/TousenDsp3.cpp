@@ -11,6 +11,7 @@
 #include "LotteryFiles.h"
 #include "PictureButton.h"
 #include "ResultsFormat.h"
+#include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "TousenSet.h"
 #include "art/Artwork.h"
@@ -156,7 +157,29 @@ void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
     }
 }
 
+void TousenDsp3::ApplyCompactVariant(double scaleX, double scaleY) {
+    for (Panel* panel : {&panel3_, &panel4_}) {
+        panel->widget->setGeometry(24, 112, 577, 252);
+        for (QLabel* label : panel->widget->findChildren<QLabel*>()) {
+            if (label->objectName().startsWith(QStringLiteral("BackImage"))) continue;
+            QFont font = label->font();
+            font.setPointSize(14);
+            label->setFont(font);
+            const QRect g = label->geometry();
+            label->setGeometry(ScalePixels(g.left(), scaleX), ScalePixels(g.top(), scaleY), ScalePixels(g.width(), scaleX),
+                               ScalePixels(g.height(), scaleY));
+        }
+    }
+    title_->move(16, 12);
+    switch_->move(432, 8);
+    logo_->move(472, 18);
+    const char* const buttons[5] = {"AddButton", "UpdateButton", "DelButton", "PrintButton", "ReturnButton"};
+    for (int i = 0; i < 5; ++i) findChild<QWidget*>(QString::fromLatin1(buttons[i]))->setGeometry(24 + 120 * i, 366, 116, 69);
+    VScroll1->setGeometry(601, 145, 17, 217);
+}
+
 void TousenDsp3::Layout() {
+    if (Shell().ScaleY != 1.0) ApplyCompactVariant(Shell().ScaleX, Shell().ScaleY);
     Shell().gameKind = kNumbers3;
     ShowGame();
     DspResultInit();

@@ -41,6 +41,10 @@ public:
 
     void RenderStates(const Shooter& shoot) override;
 
+    // For a fitted scale other than 1: smaller type, cells scaled, the rest
+    // pinned to fixed places.
+    void ApplyCompactVariant(double scaleX, double scaleY);
+
 protected:
     void Layout() override;
 

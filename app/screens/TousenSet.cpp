@@ -105,6 +105,14 @@ TousenSet::TousenSet(GameKind kind_, int funcFlag, int selectKaisu, QWidget* par
     back2->setGeometry(400, 266, 116, 69);
     connect(back2, &PictureButton::clicked, this, &TousenSet::ReturnButton_Click);
 
+    if (scaleY != 1.0) {
+        // The compact variant: smaller type, every control where it stands.
+        for (QWidget* w : findChildren<QWidget*>()) {
+            QFont font = w->font();
+            font.setPointSize(w == KaisuDateCombo && kind == kNumbers3 ? 15 : 14);
+            w->setFont(font);
+        }
+    }
     Preselect();
     if (parent) {
         const QRect p = parent->geometry();

@@ -15,6 +15,7 @@
 #include "MainForm.h"
 #include "OleDate.h"
 #include "PictureButton.h"
+#include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "YosoSelectDialog.h"
 #include "art/Artwork.h"
@@ -127,6 +128,34 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
 
 void YosoDsp::Layout() {
     ShellContext& shell = Shell();
+    const double sx = shell.ScaleX, sy = shell.ScaleY;
+    if (sy != 1.0 || sx != 1.0) {
+        // Controls follow the fitted scale; rows, digits and labels change size too.
+        for (const char* name : {"Image1", "ImageNotrk", "NumbersKindChange", "numbersLogo", "ImageMsgYoso", "ImageMsgYosoT",
+                                 "ImageHuman", "ImageLeft", "ImageRight", "PrintButton", "YosoButton", "ReturnButton"}) {
+            QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+            w->move(ScalePixels(w->x(), sx), ScalePixels(w->y(), sy));
+        }
+        std::vector<QWidget*> sized(waku_.begin(), waku_.end());
+        sized.insert(sized.end(), numberD_.begin(), numberD_.end());
+        sized.push_back(tyusenKaisu_);
+        sized.push_back(tyusenDate_);
+        for (QWidget* w : sized) {
+            w->setGeometry(ScalePixels(w->x(), sx), ScalePixels(w->y(), sy), ScalePixels(w->width(), sx),
+                           ScalePixels(w->height(), sy));
+        }
+        if (sy != 1.0) {
+            for (const char* name : {"YosoButton", "ReturnButton"}) {
+                QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+                w->move(w->x(), w->y() - 5);
+            }
+            for (QLabel* label : {tyusenKaisu_, tyusenDate_}) {
+                QFont font = label->font();
+                font.setPointSize(14);
+                label->setFont(font);
+            }
+        }
+    }
     shell.gameKind = kNumbers3;
     YosoState = 0;
     HumanReverse = 0;

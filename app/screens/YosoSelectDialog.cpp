@@ -54,10 +54,27 @@ YosoSelectDialog::YosoSelectDialog(QWidget* parent)
     back->setGeometry(256, 160, 116, 69);
     connect(back, &PictureButton::clicked, this, &YosoSelectDialog::ReturnButton_Click);
 
+    if (scaleY != 1.0) ApplyCompactVariant(scaleX, scaleY);
     if (parent) {
         const QRect p = parent->geometry();
         move(p.left() + (p.width() - width()) / 2, p.top() + (p.height() - height()) / 2);
     }
+}
+
+void YosoSelectDialog::ApplyCompactVariant(double scaleX, double scaleY) {
+    auto* frame = findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    frame->setGeometry(16, 8, 353, 145);
+    QFont font = frame->font();
+    font.setPointSize(14);
+    frame->setFont(font);
+    for (QRadioButton* option : Option1) {
+        option->setFont(font);
+        const QRect g = option->geometry();
+        option->setGeometry(ScalePixels(g.left(), scaleX), ScalePixels(g.top(), scaleY), ScalePixels(g.width(), scaleX),
+                            ScalePixels(g.height(), scaleY));
+    }
+    findChild<QWidget*>(QStringLiteral("YosoButton"))->setGeometry(16, 160, 116, 69);
+    findChild<QWidget*>(QStringLiteral("ReturnButton"))->setGeometry(256, 160, 116, 69);
 }
 
 int YosoSelectDialog::ChosenMethod() const {

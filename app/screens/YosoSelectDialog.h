@@ -19,6 +19,10 @@ public:
     // 1 straight and mini, 2 box without repeated digit, 3 box with one; 0 for none.
     int ChosenMethod() const;
 
+    // For a fitted scale other than 1: the frame and buttons pinned, the
+    // options scaled, smaller type.
+    void ApplyCompactVariant(double scaleX, double scaleY);
+
     void YosoButton_Click();
     void ReturnButton_Click();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
@@ -350,6 +351,22 @@ TEST_F(EntryScreen, AFailedWriteSaysSoAndKeepsTheInput) {
     EXPECT_TRUE(e->isVisible());
     EXPECT_TRUE(rig.dialogs.warnings.last().startsWith(QStringLiteral("結果を保存できませんでした")));
     EXPECT_EQ(Field(e, "NumberText")->text(), QStringLiteral("321"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultsScreen, CompactVariantScalesCellsAndPinsTheRest) {
+    Write(kNumbers3, {101});
+    TousenDsp3* screen = Open();
+    auto* cell = screen->findChild<QLabel*>(QStringLiteral("MStraight3"));  // 192, 88 + 96, 81 x 33
+    screen->ApplyCompactVariant(1.25, 1.5);
+    EXPECT_EQ(cell->geometry(), QRect(240, 276, 101, 50));  // 81 x 1.25 = 101.25; 33 x 1.5 = 49.5 -> 50 (even)
+    EXPECT_EQ(cell->font().pointSize(), 14);
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("Numbers3Panel"))->geometry(), QRect(24, 112, 577, 252));
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("PrintButton"))->geometry(), QRect(384, 366, 116, 69));
+    EXPECT_EQ(screen->VScroll1->geometry(), QRect(601, 145, 17, 217));
 }
 
 }  // namespace
