@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <exception>
 #include <string>
@@ -89,6 +90,11 @@ public:
     // A straight line in the current width and style.
     void Line(double x1, double y1, double x2, double y2) { DrawLine(x1, y1, x2, y2); }
 
+    // A picture stretched into the box (x, y, width, height), in twips.
+    void PaintPicture(const QImage& picture, double x, double y, double width, double height) {
+        DrawPicture(picture, x, y, width, height);
+    }
+
     // Ends the page and starts the next one.
     virtual void NewPage() = 0;
     // Ends the document: the pages go to their output. Nothing happens when
@@ -101,6 +107,7 @@ protected:
     virtual void DrawText(double x, double y, const QString& text) = 0;
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
     virtual TextExtent MeasureText(const QString& text) const = 0;
+    virtual void DrawPicture(const QImage& picture, double x, double y, double width, double height) = 0;
     virtual void PaperChanged() {}
 
 private:

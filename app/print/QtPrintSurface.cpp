@@ -140,6 +140,13 @@ void QtPrintSurface::DrawLine(double x1, double y1, double x2, double y2) {
     painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+void QtPrintSurface::DrawPicture(const QImage& picture, double x, double y, double width, double height) {
+    if (!Begin()) return;
+    ApplyTransform();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.drawImage(QRectF(x, y, width, height), picture);
+}
+
 TextExtent QtPrintSurface::MeasureText(const QString& text) const {
     return MeasurePrintText(FontName(), FontSize(), text);
 }

@@ -46,6 +46,7 @@ protected:
     void DrawText(double x, double y, const QString& text) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     TextExtent MeasureText(const QString& text) const override;
+    void DrawPicture(const QImage& picture, double x, double y, double width, double height) override;
     void PaperChanged() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "ScreenFactory.h"
 
+#include "GraphForm.h"
 #include "TousenDsp3.h"
 #include "YosoDsp.h"
 #include "YourTyusen.h"
@@ -12,10 +13,12 @@ MainScreen* MakeMainScreen(int area) {
             return new YosoDsp;
         case 1:
             return new YourTyusen;
+        case 2:
+            return new GraphForm;
         case 3:
             return new TousenDsp3;
         default:
-            return nullptr;  // the graph screen is yet to come
+            return nullptr;
     }
 }
 

@@ -56,6 +56,8 @@ struct ShellContext {
     bool ending = false;  // the menu closed: the program ends
     // Runs the results printout for the results table (its print button).
     std::function<void(QWidget* parent)> runResultsPrint;
+    // Runs the graph printout for the graph screen (its print button).
+    std::function<void(QWidget* graphScreen)> runGraphPrint;
     // Prints ten proposed numbers for a target draw; the code is the NUMBERS3
     // method (1 to 3) or 4 for NUMBERS4.
     std::function<void(QWidget* parent, int target, int code, const std::array<int, 10>& numbers)> runPredictionPrint;

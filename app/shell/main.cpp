@@ -10,6 +10,8 @@
 #include "Dialogs.h"
 #include "Init.h"
 #include "OleDate.h"
+#include "GraphForm.h"
+#include "GraphPrint.h"
 #include "PrintYosoSheet.h"
 #include "QuietSeams.h"
 #include "ResultPrint.h"
@@ -105,6 +107,9 @@ int main(int argc, char** argv) {
     shell.screenFactory = &MakeMainScreen;
     shell.printToPdf = QString::fromStdString(printPdf);
     shell.runResultsPrint = [](QWidget* parent) { RunResultsPrint(parent); };
+    shell.runGraphPrint = [](QWidget* screen) {
+        if (auto* graphs = qobject_cast<GraphForm*>(screen)) RunGraphPrint(graphs);
+    };
     shell.runPredictionPrint = [](QWidget* parent, int target, int code, const std::array<int, 10>& numbers) {
         PrintYosoSheet(parent, target, code, numbers);
     };

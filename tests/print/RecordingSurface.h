@@ -27,8 +27,15 @@ public:
         digitrove::LineStyle style;
     };
 
+    struct Picture {
+        int page;
+        double x, y, width, height;
+        QSize size;
+    };
+
     std::vector<Text> texts;
     std::vector<Line> lines;
+    std::vector<Picture> pictures;
     int page = 1;          // the page being drawn
     int newPages = 0;
     int ends = 0;          // EndDoc on an open document
@@ -103,6 +110,13 @@ protected:
             return;
         }
         lines.push_back({page, x1, y1, x2, y2, LineWidth(), CurrentLineStyle()});
+    }
+    void DrawPicture(const QImage& picture, double x, double y, double width, double height) override {
+        if (closed) {
+            ++drawnAfterClose;
+            return;
+        }
+        pictures.push_back({page, x, y, width, height, picture.size()});
     }
     digitrove::TextExtent MeasureText(const QString& text) const override {
         return digitrove::MeasurePrintText(FontName(), FontSize(), text);

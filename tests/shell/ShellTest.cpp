@@ -178,7 +178,8 @@ TEST(Menu, AreasOpenTheirScreenAndTheScreenReturns) {
     MainForm* menu = rig.StartUp();
     const QPoint place = menu->pos();
 
-    ClickChild(menu, "CmdButton2");  // the graph screen is yet to come: nothing happens
+    Shell().screenFactory = [](int area) { return area == 1 ? MakeMainScreen(area) : nullptr; };
+    ClickChild(menu, "CmdButton2");  // a screen that does not exist: nothing happens
     EXPECT_EQ(menu->OpenScreen(), nullptr);
     EXPECT_EQ(rig.sound.Count(13), 0);
 

@@ -1,0 +1,404 @@
+#include "GraphForm.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "Bitmap.h"
+#include "DigitRanking.h"
+#include "GraphControl.h"
+#include "GraphRendering.h"
+#include "PictureButton.h"
+#include "ResultEntry.h"
+#include "ShellContext.h"
+#include "StatsEngine.h"
+#include "art/Artwork.h"
+
+namespace digitrove {
+namespace {
+
+PictureButton* MakeButton(QWidget* parent, const char* name, art::Button picture, int x, int y) {
+    auto* button = new PictureButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    const QImage image = art::ButtonPicture(picture);
+    button->setPixmap(QPixmap::fromImage(image));
+    button->setGeometry(x, y, image.width(), image.height());
+    return button;
+}
+
+const QStringList& DigitLabels() {
+    static const QStringList labels = [] {
+        QStringList l;
+        for (int d = 0; d <= 9; ++d) l << QStringLiteral("[%1]").arg(d);
+        return l;
+    }();
+    return labels;
+}
+
+}  // namespace
+
+QString GraphForm::PageTitle(int page) {
+    switch (page) {
+        case 0: return QStringLiteral("数字出現数");
+        case 1: return QStringLiteral("数字出現数（偶数抽選回のみ）");
+        case 2: return QStringLiteral("数字出現数（奇数抽選回のみ）");
+        case 3: return QStringLiteral("ゾロ目出現率及びゾロ目の多い数字");
+        case 4: return QStringLiteral("縦連動率及び縦連動の多い数字");
+        case 5: return QStringLiteral("当選数字の組み合わせトップ１０");
+        default: return {};
+    }
+}
+
+GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngine(Shell().tables)) {
+    setObjectName(QStringLiteral("GraphForm"));
+    PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(2)), 16, 12);
+    switch_ = new PictureButton(this);
+    switch_->setObjectName(QStringLiteral("NumbersKindChange"));
+    connect(switch_, &PictureButton::clicked, this, &GraphForm::NumbersKindChange_Click);
+    logo_ = new QLabel(this);
+    logo_->setObjectName(QStringLiteral("numbersLogo"));
+
+    connect(MakeButton(this, "ImageTitleLeft", art::Button::ArrowLeft, 16, 104), &PictureButton::clicked, this,
+            &GraphForm::ImageTitleLeft_Click);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("ImageTitle"));
+    title_->setGeometry(112, 112, 438, 31);
+    connect(MakeButton(this, "ImageTitleRight", art::Button::ArrowRight, 552, 104), &PictureButton::clicked, this,
+            &GraphForm::ImageTitleRight_Click);
+
+    Graph1 = new GraphControl(this);
+    Graph1->setObjectName(QStringLiteral("Graph1"));
+    Graph1->setGeometry(16, 144, 601, 223);
+    Graph2 = new GraphControl(this);
+    Graph2->setObjectName(QStringLiteral("Graph2"));
+    Graph2->setGeometry(16, 144, 321, 223);
+    Graph3 = new GraphControl(this);
+    Graph3->setObjectName(QStringLiteral("Graph3"));
+    Graph3->setGeometry(320, 144, 297, 223);
+
+    connect(MakeButton(this, "ImageLeft", art::Button::ArrowLeft, 16, 384), &PictureButton::clicked, this,
+            &GraphForm::ImageLeft_Click);
+    kaisu_ = new QLabel(this);
+    kaisu_->setObjectName(QStringLiteral("ImageKaisu"));
+    kaisu_->setGeometry(128, 388, 140, 31);
+    connect(MakeButton(this, "ImageRight", art::Button::ArrowRight, 312, 384), &PictureButton::clicked, this,
+            &GraphForm::ImageRight_Click);
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("SSPanel1"));
+    panel_->setAutoFillBackground(true);
+    panel_->setPalette(QPalette(Qt::white));
+    panel_->setGeometry(96, 366, 201, 67);
+    QFont boxFont(QStringLiteral("IPAPGothic"));
+    boxFont.setPixelSize(28);
+    boxFont.setBold(true);
+    NumTextSt = new QLineEdit(panel_);
+    NumTextSt->setObjectName(QStringLiteral("NumTextSt"));
+    NumTextEd = new QLineEdit(panel_);
+    NumTextEd->setObjectName(QStringLiteral("NumTextEd"));
+    for (QLineEdit* box : {NumTextSt, NumTextEd}) {
+        box->setFont(boxFont);
+        box->setMaxLength(4);
+        box->setAlignment(Qt::AlignCenter);
+    }
+    NumTextSt->setGeometry(8, 8, 81, 42);
+    NumTextEd->setGeometry(112, 8, 81, 42);
+    auto* tilde = new QLabel(QStringLiteral("～"), panel_);
+    tilde->setObjectName(QStringLiteral("Label1"));
+    QFont tildeFont = boxFont;
+    tildeFont.setPixelSize(24);
+    tilde->setFont(tildeFont);
+    tilde->setGeometry(87, 15, 25, 33);
+    panel_->hide();
+
+    connect(MakeButton(this, "PrintButton", art::Button::Print, 376, 366), &PictureButton::clicked, this,
+            &GraphForm::PrintButton_Click);
+    connect(MakeButton(this, "ReturnButton", art::Button::Return, 496, 366), &PictureButton::clicked, this,
+            &GraphForm::ReturnButton_Click);
+    focus_ = new QLineEdit(this);
+    focus_->setObjectName(QStringLiteral("Text1"));
+    focus_->setGeometry(408, 1000, 25, 25);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &GraphForm::Timer1_Timer);
+}
+
+GraphForm::~GraphForm() { delete stats_; }
+
+void GraphForm::Layout() {
+    ShellContext& shell = Shell();
+    panel_->hide();
+    shell.gameKind = kNumbers3;
+    ShowGame();
+    shell.tables.LoadCalendar(shell.folder);
+    shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FileSize);
+    kaisu_->setPixmap(shell.bitmap->ImageListKaisu[0]);
+    title_->setPixmap(shell.bitmap->ImageListTitle[0]);
+    GraphPage = 0;
+    GraphRangeMode = 0;
+    GraphDrawCount = 10;
+    GraphNextDraw = FindNextDraw(shell.tables.TyusenDates, shell.tables.TyusenCount, shell.today);
+    GraphCustomStart = GraphCustomEnd = GraphNextDraw - 1;
+    NumTextSt->setText(QString::number(GraphCustomStart));
+    NumTextEd->setText(QString::number(GraphCustomEnd));
+    GraphPrintMode = 0;
+    DspGraphNumber(shell.gameKind, 10);
+}
+
+void GraphForm::ShowGame() {
+    const GameKind kind = Shell().gameKind;
+    const QPixmap& sw = Shell().bitmap->Switch(kind);
+    switch_->setPixmap(sw);
+    switch_->setGeometry(432, 8, sw.width(), sw.height());
+    logo_->setPixmap(Shell().bitmap->Logo(kind));
+    logo_->setGeometry(472, 18, logo_->pixmap().width(), logo_->pixmap().height());
+}
+
+void GraphForm::ShowCharts(bool full) {
+    Graph1->setVisible(full);
+    Graph2->setVisible(!full);
+    Graph3->setVisible(!full);
+}
+
+void GraphForm::DspGraph(int graphKind, GameKind numberKind, int graphCnt, int dspFlag) {
+    GraphPrintMode = dspFlag;
+    switch (graphKind) {
+        case 0: DspGraphNumber(numberKind, graphCnt); break;
+        case 1: DspGraphNumberEven(numberKind, graphCnt); break;
+        case 2: DspGraphNumberOdd(numberKind, graphCnt); break;
+        case 3: DspGraphZorome(numberKind, graphCnt); break;
+        case 4: DspGraphTateRendo(numberKind, graphCnt); break;
+        case 5: DspGraphKumi(numberKind, graphCnt); break;
+        default: break;
+    }
+}
+
+void GraphForm::DrawDigitBars(GameKind kind) {
+    const bool three = kind == kNumbers3;
+    const int sets = three ? 3 : 4;
+    std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(sets) * 10);
+    for (int k = 0; k < sets; ++k) {
+        const int place = 4 - k;  // ones, tens, hundreds, thousands
+        for (int d = 0; d <= 9; ++d) values.push_back(stats_->DigitCountTable[place][d]);
+    }
+    QStringList legends = {QStringLiteral("1の位"), QStringLiteral("10の位"), QStringLiteral("100の位")};
+    if (!three) legends << QStringLiteral("1000の位");
+    DspBarGraph(*Graph1, GraphPrintMode, sets, 10, legends, DigitLabels(), values);
+    ShowCharts(true);
+}
+
+void GraphForm::DspGraphNumber(GameKind kind, int count) {
+    stats_->ClearDigitCounts();
+    stats_->CountDigitsByPosition(GraphNextDraw - count, GraphNextDraw - 1, kind);
+    DrawDigitBars(kind);
+}
+
+void GraphForm::DspGraphNumberEven(GameKind kind, int count) {
+    stats_->ClearDigitCounts();
+    int a = GraphNextDraw;
+    if (a % 2 == 0) {
+        --a;
+        --count;
+    }
+    if (count % 2 == 0) --count;
+    for (int d = a - count; d <= a - 1; d += 2) {
+        if (d > 0) stats_->CountDigitsByPosition(d, d, kind);
+    }
+    DrawDigitBars(kind);
+}
+
+void GraphForm::DspGraphNumberOdd(GameKind kind, int count) {
+    stats_->ClearDigitCounts();
+    int a = GraphNextDraw;
+    if (a % 2 != 0) {
+        --a;
+        --count;
+    }
+    if (count % 2 == 0) --count;
+    for (int d = a - count; d <= a - 1; d += 2) {
+        if (d > 0) stats_->CountDigitsByPosition(d, d, kind);
+    }
+    DrawDigitBars(kind);
+}
+
+void GraphForm::DrawPieAndBars(const std::vector<int>& pie, const QStringList& pieLabels) {
+    DspEnGraph(*Graph2, GraphPrintMode, 1, static_cast<int>(pie.size()), {QString()}, pieLabels, pie);
+    std::vector<int> bars;
+    const bool printer = GraphPrintMode == 1;
+    if (!printer) bars.assign(20, 0);  // two empty sets: the bars take the third set's colour
+    for (int d = 0; d <= 9; ++d) bars.push_back(stats_->DigitCountTable[4][d]);
+    QStringList labels;
+    for (int d = 0; d <= 9; ++d) labels << (printer ? QString::number(d) : QStringLiteral("[%1]").arg(d));
+    const int sets = printer ? 1 : 3;
+    DspBarGraph(*Graph3, GraphPrintMode, sets, 10, QStringList(sets, QString()), labels, bars);
+    ShowCharts(false);
+}
+
+void GraphForm::DspGraphZorome(GameKind kind, int count) {
+    stats_->ClearDigitCounts();
+    stats_->CountZorome(GraphNextDraw - count, GraphNextDraw - 1, kind);
+    const bool three = kind == kNumbers3;
+    std::vector<int> pie = {stats_->DigitCountTable[0][0], stats_->DigitCountTable[0][1], stats_->DigitCountTable[0][2]};
+    QStringList labels = {QStringLiteral("全て異なる"), QStringLiteral("２桁同一"), QStringLiteral("３桁同一")};
+    if (!three) {
+        pie.push_back(stats_->DigitCountTable[0][3]);
+        labels << QStringLiteral("４桁同一");
+    }
+    DrawPieAndBars(pie, labels);
+}
+
+void GraphForm::DspGraphTateRendo(GameKind kind, int count) {
+    stats_->ClearDigitCounts();
+    stats_->CountTateRendo(GraphNextDraw - count, GraphNextDraw - 1, kind);
+    DrawPieAndBars({stats_->DigitCountTable[0][0], stats_->DigitCountTable[0][1]},
+                   {QStringLiteral("なし"), QStringLiteral("あり")});
+}
+
+void GraphForm::DspGraphKumi(GameKind kind, int count) {
+    stats_->ClearDigitCounts();
+    stats_->CountKumi(GraphNextDraw - count, GraphNextDraw - 1, kind);
+    std::vector<int> values(20, 0);
+    QStringList labels;
+    for (int r = 0; r < 10; ++r) {
+        const int code = stats_->KumiCodeTable[static_cast<std::size_t>(r)];
+        const int t = code / 10, u = code - 10 * t;
+        values.push_back(stats_->KumiCountTable[static_cast<std::size_t>(r)]);
+        labels << QStringLiteral("｢%1｣と｢%2｣").arg(t).arg(u);
+    }
+    DspBarGraphYoko(*Graph1, GraphPrintMode, 3, 10, QStringList(3, QString()), labels, values);
+    ShowCharts(true);
+}
+
+void GraphForm::NormalizeCustomRange(int& first, int& last) const {
+    auto value = [](const QLineEdit* box) {
+        const std::string text = box->text().toStdString();
+        if (!IsPlainNumber(text)) return 0;  // not a number: as if empty
+        return RoundHalfEven(LeadingNumber(text));
+    };
+    first = value(NumTextSt);
+    last = value(NumTextEd);
+    if (first <= 0) first = 1;
+    if (last <= 0) last = GraphNextDraw - 1;
+    if (first > last) std::swap(first, last);
+}
+
+void GraphForm::Redraw() {
+    const GameKind kind = Shell().gameKind;
+    if (GraphRangeMode != 6) {
+        DspGraph(GraphPage, kind, GraphDrawCount, 0);
+        return;
+    }
+    int first = 0, last = 0;
+    NormalizeCustomRange(first, last);
+    const int kept = GraphNextDraw;
+    GraphNextDraw = last + 1;
+    GraphDrawCount = last - first + 1;
+    DspGraph(GraphPage, kind, GraphDrawCount, 0);
+    GraphNextDraw = kept;
+}
+
+void GraphForm::ApplyRangeMode() {
+    switch (GraphRangeMode) {
+        case 0:
+        case 5:
+            panel_->hide();
+            Timer1->stop();
+            GraphDrawCount = GraphRangeMode == 0 ? 10 : GraphNextDraw - 1;
+            break;
+        case 6:
+            panel_->show();
+            Timer1->start();
+            break;
+        default:
+            GraphDrawCount = 10 * (GraphRangeMode + 1);
+            break;
+    }
+    if (GraphRangeMode != 6) kaisu_->setPixmap(Shell().bitmap->ImageListKaisu[GraphRangeMode]);
+}
+
+void GraphForm::ImageTitleLeft_Click() {
+    PlaySoundAsync(11);
+    GraphPage = GraphPage == 0 ? 5 : GraphPage - 1;
+    title_->setPixmap(Shell().bitmap->ImageListTitle[GraphPage]);
+    Redraw();
+}
+
+void GraphForm::ImageTitleRight_Click() {
+    PlaySoundAsync(11);
+    GraphPage = GraphPage == 5 ? 0 : GraphPage + 1;
+    title_->setPixmap(Shell().bitmap->ImageListTitle[GraphPage]);
+    Redraw();
+}
+
+void GraphForm::ImageLeft_Click() {
+    GraphRangeMode = GraphRangeMode == 0 ? 6 : GraphRangeMode - 1;
+    PlaySoundAsync(11);
+    ApplyRangeMode();
+    Redraw();
+}
+
+void GraphForm::ImageRight_Click() {
+    GraphRangeMode = GraphRangeMode == 6 ? 0 : GraphRangeMode + 1;
+    PlaySoundAsync(11);
+    ApplyRangeMode();
+    Redraw();
+}
+
+void GraphForm::NumbersKindChange_Click() {
+    ShellContext& shell = Shell();
+    PlaySoundAsync(11);
+    shell.gameKind = shell.gameKind == kNumbers3 ? kNumbers4 : kNumbers3;
+    ShowGame();
+    shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FileSize);
+    Redraw();
+}
+
+void GraphForm::Timer1_Timer() {
+    if (GraphRangeMode != 6) return;
+    int first = 0, last = 0;
+    NormalizeCustomRange(first, last);
+    if (first == GraphCustomStart && last == GraphCustomEnd) return;
+    GraphCustomStart = first;
+    GraphCustomEnd = last;
+    Redraw();
+}
+
+void GraphForm::PrintButton_Click() {
+    PlaySoundAsync(13);
+    printShown_ = true;
+    if (Shell().runGraphPrint) Shell().runGraphPrint(this);
+}
+
+void GraphForm::ReturnButton_Click() { ReturnToMenu(); }
+
+void GraphForm::Closing() { Timer1->stop(); }
+
+void GraphForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (printShown_) {
+            printShown_ = false;
+        } else {
+            focus_->setFocus();
+        }
+    }
+    MainScreen::changeEvent(event);
+}
+
+void GraphForm::RenderStates(const Shooter& shoot) {
+    for (const GameKind game : {kNumbers3, kNumbers4}) {
+        if (Shell().gameKind != game) NumbersKindChange_Click();
+        for (int page = 0; page < 6; ++page) {
+            GraphPage = page;
+            title_->setPixmap(Shell().bitmap->ImageListTitle[page]);
+            Redraw();
+            shoot(QStringLiteral("%1-page%2").arg(game == kNumbers3 ? QStringLiteral("numbers3") : QStringLiteral("numbers4")).arg(page),
+                  nullptr);
+        }
+    }
+}
+
+}  // namespace digitrove

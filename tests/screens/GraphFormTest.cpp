@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTimer>
+
+#include "GraphControl.h"
+#include "GraphForm.h"
+#include "LotteryFiles.h"
+#include "MainForm.h"
+#include "ScreenFactory.h"
+#include "ShellRig.h"
+#include "StatsEngine.h"
+
+using namespace digitrove;
+
+namespace {
+
+// Results for draws 1..1000 of both games, a calendar of 1200 draws, today the
+// day of draw 1001: the fixed ranges end at draw 1000.
+constexpr double kFirstDate = 36527.0;
+
+class GraphScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        const DataFolder folder(rig.temp.Path());
+        std::vector<double> calendar;
+        for (int k = 1; k <= 1200; ++k) calendar.push_back(kFirstDate + k);
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+        for (const GameKind kind : {kNumbers3, kNumbers4}) {
+            std::vector<TousenRecord> rows;
+            unsigned x = 17u + static_cast<unsigned>(kind);
+            for (int k = 1; k <= 1000; ++k) {
+                x = x * 1103515245u + 12345u;
+                int number = static_cast<int>((x >> 8) % (kind == kNumbers3 ? 1000u : 10000u));
+                if (k == 1000 && kind == kNumbers3) number = 337;
+                if (k == 990) number = -1;
+                rows.push_back({static_cast<std::int16_t>(k), kFirstDate + k, static_cast<std::int16_t>(number), 1, 1, 1, 1, 0});
+            }
+            ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(rows)));
+        }
+        Shell().today = kFirstDate + 1001;
+        Shell().screenFactory = &MakeMainScreen;
+        MainForm* menu = rig.StartUp();
+        ClickChild(menu, "CmdButton2");
+        screen = qobject_cast<GraphForm*>(menu->OpenScreen());
+        ASSERT_NE(screen, nullptr);
+        rig.sound.Clear();
+    }
+    // The counts of the given draws, place by place, from the engine itself.
+    DigitTable Counts(GameKind kind, const std::vector<int>& draws) {
+        LotteryTables tables;
+        tables.LoadResults(DataFolder(rig.temp.Path()), kind, TableSizing::FileSize);
+        StatsEngine stats(tables);
+        for (const int d : draws) stats.CountDigitsByPosition(d, d, kind);
+        return stats.DigitCountTable;
+    }
+    static std::vector<int> Range(int first, int last, int step = 1) {
+        std::vector<int> draws;
+        for (int d = first; d <= last; d += step) draws.push_back(d);
+        return draws;
+    }
+    // Graph1's sets as the digit pages hand them: ones, tens, hundreds, thousands.
+    void ExpectDigitSets(const DigitTable& counts, GameKind kind) {
+        const auto values = screen->Graph1->Values();
+        const int sets = kind == kNumbers3 ? 3 : 4;
+        ASSERT_EQ(static_cast<int>(values.size()), sets);
+        for (int k = 0; k < sets; ++k) {
+            for (int d = 0; d <= 9; ++d) EXPECT_EQ(values[k][d], counts[4 - k][d]) << "set " << k << " digit " << d;
+        }
+    }
+    void Page(int page) {
+        while (screen->GraphPage != page) ClickChild(screen, "ImageTitleRight");
+    }
+    void Mode(int mode) {
+        while (screen->GraphRangeMode != mode) ClickChild(screen, "ImageRight");
+    }
+
+    ShellRig rig;
+    GraphForm* screen = nullptr;
+};
+
+TEST_F(GraphScreen, DigitPagesHandTheEnginesCounts) {
+    EXPECT_EQ(screen->GraphNextDraw, 1001);
+    EXPECT_TRUE(screen->Graph1->isVisible());
+    ExpectDigitSets(Counts(kNumbers3, Range(991, 1000)), kNumbers3);
+    EXPECT_EQ(screen->Graph1->Legends(), (QStringList{QStringLiteral("1の位"), QStringLiteral("10の位"), QStringLiteral("100の位")}));
+    EXPECT_EQ(screen->Graph1->Labels().front(), QStringLiteral("[0]"));
+    EXPECT_EQ(screen->Graph1->Labels().back(), QStringLiteral("[9]"));
+
+    // Even and odd pages over 91..100 (the screen's range moved there for the test).
+    screen->GraphNextDraw = 101;
+    screen->DspGraph(1, kNumbers3, 10, 0);
+    ExpectDigitSets(Counts(kNumbers3, {92, 94, 96, 98, 100}), kNumbers3);
+    screen->DspGraph(2, kNumbers3, 10, 0);
+    ExpectDigitSets(Counts(kNumbers3, {91, 93, 95, 97, 99}), kNumbers3);
+    screen->GraphNextDraw = 102;  // 92..101: the even draws 92..100 likewise
+    screen->DspGraph(1, kNumbers3, 10, 0);
+    ExpectDigitSets(Counts(kNumbers3, {92, 94, 96, 98, 100}), kNumbers3);
+
+    ClickChild(screen, "NumbersKindChange");
+    EXPECT_EQ(rig.sound.Count(11), 1);
+    screen->GraphNextDraw = 1001;
+    Mode(5);  // all draws
+    ExpectDigitSets(Counts(kNumbers4, Range(1, 1000)), kNumbers4);
+    EXPECT_EQ(screen->Graph1->Legends().size(), 4);
+    EXPECT_EQ(screen->Graph1->Legends().back(), QStringLiteral("1000の位"));
+}
+
+TEST_F(GraphScreen, PatternPagesPieAndBars) {
+    Page(4);  // linkage over the last 10 draws: 9 pairs, less the two around draw 990
+    ASSERT_FALSE(screen->Graph1->isVisible());
+    ASSERT_TRUE(screen->Graph2->isVisible());
+    LotteryTables tables;
+    tables.LoadResults(DataFolder(rig.temp.Path()), kNumbers3, TableSizing::FileSize);
+    StatsEngine stats(tables);
+    stats.CountTateRendo(991, 1000, kNumbers3);
+    const auto pie = screen->Graph2->Values();
+    ASSERT_EQ(pie.size(), 1u);
+    double sum = 0;
+    for (double v : pie[0]) sum += v;
+    EXPECT_EQ(sum, stats.DigitCountTable[0][0] + stats.DigitCountTable[0][1]);
+    EXPECT_LE(sum, 9);
+    const auto bars = screen->Graph3->Values();
+    ASSERT_EQ(bars.size(), 3u);  // two empty sets, then the counts
+    for (int d = 0; d <= 9; ++d) {
+        EXPECT_EQ(bars[0][d], 0);
+        EXPECT_EQ(bars[2][d], stats.DigitCountTable[4][d]);
+    }
+    // For the printer: one set labelled "0" to "9".
+    screen->DspGraph(3, kNumbers3, 10, 1);
+    EXPECT_EQ(screen->Graph3->Values().size(), 1u);
+    EXPECT_EQ(screen->Graph3->Labels().front(), QStringLiteral("0"));
+}
+
+TEST_F(GraphScreen, PairsPageOfTheSingleDraw337) {
+    Page(5);
+    Mode(6);
+    screen->NumTextSt->setText(QStringLiteral("1000"));
+    screen->NumTextEd->setText(QStringLiteral("1000"));
+    screen->Timer1_Timer();
+    const auto values = screen->Graph1->Values();
+    ASSERT_EQ(values.size(), 3u);
+    const QStringList labels = screen->Graph1->Labels();
+    ASSERT_EQ(labels.size(), 10);
+    EXPECT_EQ(labels[0], QStringLiteral("｢3｣と｢3｣"));
+    EXPECT_EQ(labels[1], QStringLiteral("｢3｣と｢7｣"));
+    EXPECT_EQ(values[2][0], 1);
+    EXPECT_EQ(values[2][1], 1);
+    for (int r = 2; r < 10; ++r) EXPECT_EQ(values[2][r], 0);
+}
+
+TEST_F(GraphScreen, CustomRangesAndModeArrows) {
+    ClickChild(screen, "ImageLeft");  // from mode 0 to mode 6
+    EXPECT_EQ(screen->GraphRangeMode, 6);
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("SSPanel1"))->isVisible());
+    EXPECT_TRUE(screen->Timer1->isActive());
+    struct Case {
+        const char* first;
+        const char* last;
+        int from, to;
+    };
+    const Case cases[] = {{"120", "100", 100, 120}, {"", "50", 1, 50}, {"-5", "30", 1, 30}, {"900", "", 900, 1000},
+                          {"abc", "7", 1, 7}, {"2.5", "4", 2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        screen->NumTextSt->setText(QString::fromLatin1(c.first));
+        screen->NumTextEd->setText(QString::fromLatin1(c.last));
+        QTest::qWait(250);  // the 200 ms check draws the typed range by itself
+        EXPECT_EQ(screen->GraphCustomStart, c.from);
+        EXPECT_EQ(screen->GraphCustomEnd, c.to);
+        ExpectDigitSets(Counts(kNumbers3, Range(c.from, c.to)), kNumbers3);
+        EXPECT_EQ(screen->GraphNextDraw, 1001);  // put back after the drawing
+    }
+    ClickChild(screen, "NumbersKindChange");  // the same typed range for the other game
+    ExpectDigitSets(Counts(kNumbers4, Range(2, 4)), kNumbers4);
+
+    ClickChild(screen, "ImageRight");  // from mode 6 to mode 0
+    EXPECT_EQ(screen->GraphRangeMode, 0);
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("SSPanel1"))->isVisible());
+    EXPECT_FALSE(screen->Timer1->isActive());
+    EXPECT_EQ(screen->GraphDrawCount, 10);
+}
+
+TEST_F(GraphScreen, PageArrowsWrap) {
+    ClickChild(screen, "ImageTitleLeft");
+    EXPECT_EQ(screen->GraphPage, 5);
+    ClickChild(screen, "ImageTitleRight");
+    EXPECT_EQ(screen->GraphPage, 0);
+    EXPECT_EQ(rig.sound.Count(11), 2);
+    for (int page = 0; page < 6; ++page) EXPECT_FALSE(GraphForm::PageTitle(page).isEmpty());
+}
+
+}  // namespace
