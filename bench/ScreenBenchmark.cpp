@@ -11,6 +11,7 @@
 #include "QuietSeams.h"
 #include "SampleHistory.h"
 #include "ShellContext.h"
+#include "GraphForm.h"
 #include "TousenDsp3.h"
 
 using namespace digitrove;
@@ -32,6 +33,7 @@ struct Fixture {
         screen->resize(640, 458);
         screen->DspResultInit();
         screen->show();
+        shell.today = shell.tables.TyusenDates[10'000];  // the next draw: 10,001
     }
     DataFolder folder;
     QuietSoundPlayer sound;
@@ -60,7 +62,27 @@ void ScrollOneRow(benchmark::State& state) {
     }
 }
 
+// A graph page over all 10,000 draws: counting, drawing and painting.
+void GraphAllDraws(benchmark::State& state) {
+    Data();
+    static GraphForm* graphs = [] {
+        auto* g = new GraphForm;
+        g->resize(640, 458);
+        g->Open();
+        while (g->GraphRangeMode != 5) g->ImageRight_Click();
+        return g;
+    }();
+    const int page = static_cast<int>(state.range(0));
+    graphs->GraphPage = page;
+    for (auto _ : state) {
+        graphs->Redraw();
+        QApplication::processEvents();
+    }
+    state.counters["draws"] = graphs->GraphDrawCount;
+}
+
 BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(GraphAllDraws)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

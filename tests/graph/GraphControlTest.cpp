@@ -1,5 +1,5 @@
-// The chart control's settings: where each assignment lands, how the indices advance, what a reset clears
-// and when the drawn chart changes.
+// The chart control's settings: where each assignment lands, how the indices advance, what a reset
+// clears and when the drawn chart changes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -48,7 +48,8 @@ TEST_P(ItemIndexing, LegendsColoursAndPatternsFollowTheSetForBarsAndThePointForP
     const Kind kinds[] = {
         {[](GraphControl& g, int i) { g.SetLegendText(QString::number(i)); },
          [](const GraphControl& g) { return g.Legends(); }},
-        {[](GraphControl& g, int i) { g.SetColorData(i); }, [](const GraphControl& g) { return AsTexts(g.Colors()); }},
+        {[](GraphControl& g, int i) { g.SetColorData(i); },
+         [](const GraphControl& g) { return AsTexts(g.Colors()); }},
         {[](GraphControl& g, int i) { g.SetPatternData(i); },
          [](const GraphControl& g) { return AsTexts(g.Patterns()); }},
     };
@@ -60,7 +61,8 @@ TEST_P(ItemIndexing, LegendsColoursAndPatternsFollowTheSetForBarsAndThePointForP
         for (int i = 1; i <= 3; ++i) kind.assign(graph, i);
         EXPECT_EQ(graph.thisPoint, c.expectedPoint);
         EXPECT_EQ(graph.thisSet, c.expectedSet);
-        EXPECT_EQ(kind.read(graph), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        EXPECT_EQ(kind.read(graph),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     }
 }
 

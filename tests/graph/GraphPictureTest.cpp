@@ -1,10 +1,9 @@
-// The drawn charts, looked at pixel by pixel: something is drawn, the printer style stays black and white,
-// and the colours seen are those of the sets and slices that are drawn.
+// The drawn charts, looked at pixel by pixel: something is drawn, the printer style stays black and
+// white, and the colours seen are those of the sets and slices that are drawn.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
-
 #include <cstdlib>
 #include <set>
 
@@ -24,13 +23,15 @@ QStringList Texts(const QString& prefix, int count) {
     return texts;
 }
 
-// Pixels of a strong colour near a hue (degrees): the light blue, green and cyan of the palette, shaded.
+// Pixels of a strong colour near a hue (degrees): the light blue, green and cyan of the palette,
+// shaded.
 int CountHue(const QImage& image, int hue) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.hsvSaturation() >= 120 && c.value() >= 60 && std::abs(c.hsvHue() - hue) <= 12) ++count;
+            if (c.hsvSaturation() >= 120 && c.value() >= 60 && std::abs(c.hsvHue() - hue) <= 12)
+                ++count;
         }
     return count;
 }
@@ -49,7 +50,8 @@ bool OnlyGreys(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - c.green()) > 2 || std::abs(c.green() - c.blue()) > 2) return false;
+            if (std::abs(c.red() - c.green()) > 2 || std::abs(c.green() - c.blue()) > 2)
+                return false;
         }
     return true;
 }
@@ -91,13 +93,14 @@ TEST_P(Pictures, AreDrawnAndPrinterOnesAreBlackAndWhite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, Pictures,
-    testing::Values(PictureCase{"BarsScreen", DspBarGraph, 0, 3, 10, {601, 223}, {601, 223}},
-                    PictureCase{"BarsPrinter", DspBarGraph, 1, 4, 10, {601, 223}, {900, 600}},
-                    PictureCase{"BarsPrinterSlot", DspBarGraph, 1, 1, 10, {297, 223}, {223, 275}},
-                    PictureCase{"HorizontalScreen", DspBarGraphYoko, 0, 3, 10, {601, 223}, {601, 223}},
-                    PictureCase{"HorizontalPrinter", DspBarGraphYoko, 1, 3, 10, {601, 223}, {450, 275}},
-                    PictureCase{"PieScreen", DspEnGraph, 0, 1, 3, {321, 223}, {321, 223}},
-                    PictureCase{"PiePrinter", DspEnGraph, 1, 1, 4, {321, 223}, {900, 600}}),
+    testing::Values(
+        PictureCase{"BarsScreen", DspBarGraph, 0, 3, 10, {601, 223}, {601, 223}},
+        PictureCase{"BarsPrinter", DspBarGraph, 1, 4, 10, {601, 223}, {900, 600}},
+        PictureCase{"BarsPrinterSlot", DspBarGraph, 1, 1, 10, {297, 223}, {223, 275}},
+        PictureCase{"HorizontalScreen", DspBarGraphYoko, 0, 3, 10, {601, 223}, {601, 223}},
+        PictureCase{"HorizontalPrinter", DspBarGraphYoko, 1, 3, 10, {601, 223}, {450, 275}},
+        PictureCase{"PieScreen", DspEnGraph, 0, 1, 3, {321, 223}, {321, 223}},
+        PictureCase{"PiePrinter", DspEnGraph, 1, 1, 4, {321, 223}, {900, 600}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(GraphPicture, PieShowsOnlyTheColoursOfItsSlices) {
@@ -118,7 +121,8 @@ TEST(GraphPicture, EmptyChartsShowNoColouredShapes) {
 
     GraphControl bars;
     bars.resize(601, 223);
-    DspBarGraph(bars, 0, 3, 10, QStringList(3, QString()), Texts(QStringLiteral("項目"), 10), std::vector<int>(30, 0));
+    DspBarGraph(bars, 0, 3, 10, QStringList(3, QString()), Texts(QStringLiteral("項目"), 10),
+                std::vector<int>(30, 0));
     EXPECT_EQ(CountStrongColours(bars.Picture(bars.size())), 0);
 }
 
@@ -145,7 +149,8 @@ TEST(GraphPicture, BarsShowTheColourOfTheSetsTheyBelongTo) {
     for (const Operation operation : {DspBarGraph, DspBarGraphYoko}) {
         GraphControl graph;
         graph.resize(601, 223);
-        operation(graph, 0, 3, 10, QStringList(3, QString()), Texts(QStringLiteral("項目"), 10), values);
+        operation(graph, 0, 3, 10, QStringList(3, QString()), Texts(QStringLiteral("項目"), 10),
+                  values);
         const QImage picture = graph.Picture(graph.size());
         EXPECT_GT(CountHue(picture, 180), 1000);
         EXPECT_EQ(CountHue(picture, 240), 0);

@@ -1,4 +1,5 @@
-// The three chart operations: the settings, colours, patterns, texts and values they leave on the control.
+// The three chart operations: the settings, colours, patterns, texts and values they leave on the
+// control.
 #include <gtest/gtest.h>
 
 #include "GraphControl.h"
@@ -14,7 +15,8 @@ using Rows = std::vector<std::vector<double>>;
 
 QStringList Texts(const char* prefix, int count) {
     QStringList texts;
-    for (int i = 1; i <= count; ++i) texts << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i);
+    for (int i = 1; i <= count; ++i)
+        texts << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i);
     return texts;
 }
 
@@ -64,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"PiePrinterTwo", DspEnGraph, 1, 1, 2, 1, 4, 0, {0, 0}, {8, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The printer style of the bar charts assigns no pattern where the design of the chart has none: those
-// sets keep whatever fill the control held before.
+// The printer style of the bar charts assigns no pattern where the design of the chart has none:
+// those sets keep whatever fill the control held before.
 struct KeptPatternCase {
     const char* name;
     Operation operation;
@@ -85,11 +87,12 @@ TEST_P(PrinterPatterns, AreOnlyAssignedToTheHatchedSets) {
     EXPECT_EQ(graph.Colors(), std::vector<int>(static_cast<std::size_t>(c.sets), 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, PrinterPatterns,
-                         testing::Values(KeptPatternCase{"BarsOneSet", DspBarGraph, 1, {2}},
-                                         KeptPatternCase{"BarsThreeSets", DspBarGraph, 3, {2, 5, 6}},
-                                         KeptPatternCase{"Horizontal", DspBarGraphYoko, 3, {2, 2, 2}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Operations, PrinterPatterns,
+    testing::Values(KeptPatternCase{"BarsOneSet", DspBarGraph, 1, {2}},
+                    KeptPatternCase{"BarsThreeSets", DspBarGraph, 3, {2, 5, 6}},
+                    KeptPatternCase{"Horizontal", DspBarGraphYoko, 3, {2, 2, 2}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct OrderCase {
     const char* name;
@@ -108,14 +111,16 @@ TEST_P(ValueOrder, TextsAndValuesKeepTheirOrderSetBySet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ValueOrder,
-                         testing::Values(OrderCase{"Vertical", DspBarGraph}, OrderCase{"Horizontal", DspBarGraphYoko}),
+                         testing::Values(OrderCase{"Vertical", DspBarGraph},
+                                         OrderCase{"Horizontal", DspBarGraphYoko}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DspBarGraph, MissingTextsAreEmptyAndMissingValuesZero) {
     GraphControl graph;
     DspBarGraph(graph, 0, 2, 3, Texts("set", 1), Texts("point", 2), {4, 5, 6, 7});
     EXPECT_EQ(graph.Legends(), (QStringList{QStringLiteral("set1"), QString()}));
-    EXPECT_EQ(graph.Labels(), (QStringList{QStringLiteral("point1"), QStringLiteral("point2"), QString()}));
+    EXPECT_EQ(graph.Labels(),
+              (QStringList{QStringLiteral("point1"), QStringLiteral("point2"), QString()}));
     EXPECT_EQ(graph.Values(), (Rows{{4, 5, 6}, {7, 0, 0}}));
 }
 
@@ -130,7 +135,8 @@ TEST(DspBarGraph, ThreeSetsOfZerosStillCarryLegendAndGrid) {
 TEST(DspEnGraph, ZeroSlicesDropOutAndTheRestMoveUp) {
     GraphControl graph;
     DspEnGraph(graph, 0, 1, 3, QStringList(), Texts("label", 3), {5, 0, 15});
-    EXPECT_EQ(graph.Labels(), (QStringList{QStringLiteral("label1(25.0%)"), QStringLiteral("label3(75.0%)"), QString()}));
+    EXPECT_EQ(graph.Labels(), (QStringList{QStringLiteral("label1(25.0%)"),
+                                           QStringLiteral("label3(75.0%)"), QString()}));
     EXPECT_EQ(graph.Values(), (Rows{{5, 15, 0}}));
     // The two slices drawn take the colours of positions 1 and 2.
     const ChartState& drawn = graph.DrawnChart();
@@ -141,10 +147,12 @@ TEST(DspEnGraph, ZeroSlicesDropOutAndTheRestMoveUp) {
 
 TEST(DspEnGraph, RepeatedDigitSharesOfADrawRange) {
     GraphControl graph;
-    const QStringList labels = {QStringLiteral("全て異なる"), QStringLiteral("２桁同一"), QStringLiteral("３桁同一")};
+    const QStringList labels = {QStringLiteral("全て異なる"), QStringLiteral("２桁同一"),
+                                QStringLiteral("３桁同一")};
     DspEnGraph(graph, 1, 1, 3, QStringList(), labels, {72, 27, 1});
-    EXPECT_EQ(graph.Labels(), (QStringList{QStringLiteral("全て異なる(72.0%)"), QStringLiteral("２桁同一(27.0%)"),
-                                           QStringLiteral("３桁同一(1.0%)")}));
+    EXPECT_EQ(graph.Labels(),
+              (QStringList{QStringLiteral("全て異なる(72.0%)"), QStringLiteral("２桁同一(27.0%)"),
+                           QStringLiteral("３桁同一(1.0%)")}));
     EXPECT_EQ(graph.FontUse, 2);
     EXPECT_EQ(graph.fontSize, 100);
 }
@@ -165,8 +173,9 @@ TEST(FormatShare, OneDecimalWithHalvesAwayFromZero) {
         float share;
         const char* text;
     } cases[] = {
-        {0.25f, "25.0%"}, {0.75f, "75.0%"},   {1.0f, "100.0%"}, {0.0f, "0.0%"},   {0.27f, "27.0%"},
-        {1 / 3.0f, "33.3%"}, {2 / 3.0f, "66.7%"}, {0.0625f, "6.3%"}, {0.001f, "0.1%"}, {1 / 7.0f, "14.3%"},
+        {0.25f, "25.0%"}, {0.75f, "75.0%"},    {1.0f, "100.0%"},    {0.0f, "0.0%"},
+        {0.27f, "27.0%"}, {1 / 3.0f, "33.3%"}, {2 / 3.0f, "66.7%"}, {0.0625f, "6.3%"},
+        {0.001f, "0.1%"}, {1 / 7.0f, "14.3%"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatShare(c.share), QLatin1String(c.text)) << c.share;
 }

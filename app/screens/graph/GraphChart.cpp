@@ -6,35 +6,43 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace digitrove {
 
-bool IsPieType(int type) { return type == 1 || type == 2; }
+bool IsPieType(int type) {
+    return type == 1 || type == 2;
+}
 
-bool IsFlatType(int type) { return type == 1 || type == 3; }
+bool IsFlatType(int type) {
+    return type == 1 || type == 3;
+}
 
 QColor PaletteColor(int index) {
     static const QColor kPalette[16] = {
-        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),     QColor(0, 128, 128),
-        QColor(128, 0, 0),     QColor(128, 0, 128),   QColor(128, 128, 0),   QColor(192, 192, 192),
-        QColor(128, 128, 128), QColor(0, 0, 255),     QColor(0, 255, 0),     QColor(0, 255, 255),
-        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(255, 255, 0),   QColor(255, 255, 255),
+        QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+        QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
+        QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
+        QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255),
     };
     return kPalette[((index % 16) + 16) % 16];
 }
 
-int DefaultColorIndex(int item) { return 9 + ((item % 6) + 6) % 6; }
+int DefaultColorIndex(int item) {
+    return 9 + ((item % 6) + 6) % 6;
+}
 
 namespace {
 
 // `t` of the way from `a` to `b`.
 QColor Mix(const QColor& a, const QColor& b, double t) {
-    const auto channel = [t](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * t)); };
-    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
+    const auto channel = [t](int from, int to) {
+        return static_cast<int>(std::lround(from + (to - from) * t));
+    };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
+                  channel(a.blue(), b.blue()));
 }
 
 const QColor kWhite(255, 255, 255);
@@ -54,7 +62,8 @@ Look MakeLook(const ChartState& chart, QSizeF size) {
     Look look;
     look.flat = IsFlatType(chart.type);
     const double percent = std::clamp(chart.fontPercent, 50, 200) / 100.0;
-    look.font = std::clamp(std::min(size.width() / 40.0, size.height() / 16.0), 11.0, 18.0) * percent;
+    look.font =
+        std::clamp(std::min(size.width() / 40.0, size.height() / 16.0), 11.0, 18.0) * percent;
     look.unit = std::max(1.0, look.font / 13.0);
     if (look.flat) {
         look.ink = kBlack;
@@ -86,15 +95,17 @@ double Value(const ChartState& chart, int set, int point) {
 }
 
 ChartItem Item(const ChartState& chart, int index) {
-    if (index >= 0 && index < static_cast<int>(chart.items.size())) return chart.items[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(chart.items.size()))
+        return chart.items[static_cast<std::size_t>(index)];
     ChartItem item;
     item.color = DefaultColorIndex(index);
     return item;
 }
 
 QString Label(const ChartState& chart, int point) {
-    return point >= 0 && point < static_cast<int>(chart.labels.size()) ? chart.labels[static_cast<std::size_t>(point)]
-                                                                       : QString();
+    return point >= 0 && point < static_cast<int>(chart.labels.size())
+               ? chart.labels[static_cast<std::size_t>(point)]
+               : QString();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -102,7 +113,8 @@ QString Label(const ChartState& chart, int point) {
 
 // Hatch lines of `pattern` in `ink` over `shape`, anchored to the painter's coordinates so that
 // neighbouring shapes line up.
-void Hatch(QPainter& painter, const QPainterPath& shape, int pattern, const QColor& ink, double unit) {
+void Hatch(QPainter& painter, const QPainterPath& shape, int pattern, const QColor& ink,
+           double unit) {
     const int kind = ((pattern - 1) % 8 + 8) % 8 + 1;
     const QRectF r = shape.boundingRect().adjusted(-2, -2, 2, 2);
     const double step = 4.2 * unit;
@@ -120,47 +132,59 @@ void Hatch(QPainter& painter, const QPainterPath& shape, int pattern, const QCol
     };
     const auto slash = [&](double s) {  // lines x + y = c
         const double d = s * std::numbers::sqrt2;
-        for (double c = std::floor((r.left() + r.top()) / d) * d; c <= r.right() + r.bottom(); c += d)
+        for (double c = std::floor((r.left() + r.top()) / d) * d; c <= r.right() + r.bottom();
+             c += d)
             painter.drawLine(QPointF(c - r.top(), r.top()), QPointF(c - r.bottom(), r.bottom()));
     };
     const auto backslash = [&](double s) {  // lines x - y = c
         const double d = s * std::numbers::sqrt2;
-        for (double c = std::floor((r.left() - r.bottom()) / d) * d; c <= r.right() - r.top(); c += d)
+        for (double c = std::floor((r.left() - r.bottom()) / d) * d; c <= r.right() - r.top();
+             c += d)
             painter.drawLine(QPointF(c + r.top(), r.top()), QPointF(c + r.bottom(), r.bottom()));
     };
     switch (kind) {
-    case 1: horizontal(step); break;
-    case 2: vertical(step); break;
-    case 3: backslash(step); break;
-    case 4: horizontal(step * 0.5); break;
-    case 5: slash(step); break;
-    case 6:
-        horizontal(step);
-        vertical(step);
-        break;
-    case 7: {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        const double s = step * 0.8;
-        int row = 0;
-        for (double y = std::floor(r.top() / s) * s; y <= r.bottom(); y += s, ++row) {
-            const double shift = (row % 2) * s / 2;
-            for (double x = std::floor(r.left() / s) * s + shift; x <= r.right(); x += s)
-                painter.drawEllipse(QPointF(x, y), 0.8 * unit, 0.8 * unit);
+        case 1:
+            horizontal(step);
+            break;
+        case 2:
+            vertical(step);
+            break;
+        case 3:
+            backslash(step);
+            break;
+        case 4:
+            horizontal(step * 0.5);
+            break;
+        case 5:
+            slash(step);
+            break;
+        case 6:
+            horizontal(step);
+            vertical(step);
+            break;
+        case 7: {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            const double s = step * 0.8;
+            int row = 0;
+            for (double y = std::floor(r.top() / s) * s; y <= r.bottom(); y += s, ++row) {
+                const double shift = (row % 2) * s / 2;
+                for (double x = std::floor(r.left() / s) * s + shift; x <= r.right(); x += s)
+                    painter.drawEllipse(QPointF(x, y), 0.8 * unit, 0.8 * unit);
+            }
+            break;
         }
-        break;
-    }
-    default:
-        slash(step * 1.25);
-        backslash(step * 1.25);
-        break;
+        default:
+            slash(step * 1.25);
+            backslash(step * 1.25);
+            break;
     }
     painter.restore();
 }
 
 // A plain fill paints `solid`; a pattern paints `paper` with hatch lines in `ink`.
-void FillShape(QPainter& painter, const QPainterPath& shape, const QBrush& solid, const QColor& ink, int pattern,
-               const QColor& paper, double unit) {
+void FillShape(QPainter& painter, const QPainterPath& shape, const QBrush& solid, const QColor& ink,
+               int pattern, const QColor& paper, double unit) {
     if (pattern == 0) {
         painter.fillPath(shape, solid);
     } else {
@@ -177,28 +201,32 @@ QPainterPath Polygon(std::initializer_list<QPointF> corners) {
 }
 
 // A bar segment: its front face, and for a chart with depth its top and right-hand faces behind it.
-void DrawBox(QPainter& painter, const QRectF& front, QPointF depth, const ChartItem& item, const Look& look) {
+void DrawBox(QPainter& painter, const QRectF& front, QPointF depth, const ChartItem& item,
+             const Look& look) {
     const QColor color = PaletteColor(item.color);
     QPainterPath face;
     face.addRect(front);
     if (look.flat || depth.isNull()) {
         FillShape(painter, face, color, color, item.pattern, kWhite, look.unit);
-        painter.strokePath(face, QPen(look.ink, 0.9 * look.unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.strokePath(
+            face, QPen(look.ink, 0.9 * look.unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         return;
     }
-    const QPainterPath top =
-        Polygon({front.topLeft(), front.topRight(), front.topRight() + depth, front.topLeft() + depth});
-    const QPainterPath side =
-        Polygon({front.topRight(), front.bottomRight(), front.bottomRight() + depth, front.topRight() + depth});
+    const QPainterPath top = Polygon(
+        {front.topLeft(), front.topRight(), front.topRight() + depth, front.topLeft() + depth});
+    const QPainterPath side = Polygon({front.topRight(), front.bottomRight(),
+                                       front.bottomRight() + depth, front.topRight() + depth});
     FillShape(painter, side, Mix(color, kBlack, 0.32), Mix(color, kBlack, 0.32), item.pattern,
               Mix(kWhite, kBlack, 0.28), look.unit);
-    FillShape(painter, top, Mix(color, kWhite, 0.5), Mix(color, kWhite, 0.2), item.pattern, kWhite, look.unit);
+    FillShape(painter, top, Mix(color, kWhite, 0.5), Mix(color, kWhite, 0.2), item.pattern, kWhite,
+              look.unit);
     QLinearGradient shine(front.topLeft(), front.topRight());
     shine.setColorAt(0, Mix(color, kWhite, 0.3));
     shine.setColorAt(0.45, Mix(color, kWhite, 0.08));
     shine.setColorAt(1, Mix(color, kBlack, 0.1));
     FillShape(painter, face, shine, color, item.pattern, Mix(kWhite, kBlack, 0.04), look.unit);
-    const QPen edge(Mix(color, kBlack, 0.55), 0.6 * look.unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const QPen edge(Mix(color, kBlack, 0.55), 0.6 * look.unit, Qt::SolidLine, Qt::SquareCap,
+                    Qt::MiterJoin);
     painter.strokePath(side, edge);
     painter.strokePath(top, edge);
     painter.strokePath(face, edge);
@@ -217,7 +245,8 @@ struct Axis {
 Axis NiceAxis(double top, int maxTicks, bool whole) {
     maxTicks = std::max(1, maxTicks);
     if (!std::isfinite(top)) top = 0;
-    if (top <= 0) top = whole ? std::min(5, maxTicks) - 0.5 : 0.9;  // an empty chart: 0 to 5 or 0 to 1
+    if (top <= 0)
+        top = whole ? std::min(5, maxTicks) - 0.5 : 0.9;  // an empty chart: 0 to 5 or 0 to 1
     const double raw = top / maxTicks;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     double step = 10 * magnitude;
@@ -281,11 +310,13 @@ QSizeF LegendSize(const std::vector<LegendEntry>& entries, const Look& look) {
             row * static_cast<double>(entries.size()) + look.font * 0.5};
 }
 
-void DrawLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const QRectF& box, const Look& look) {
+void DrawLegend(QPainter& painter, const std::vector<LegendEntry>& entries, const QRectF& box,
+                const Look& look) {
     if (entries.empty()) return;
     painter.setPen(QPen(look.flat ? look.ink : look.wallEdge, 0.8 * look.unit));
     painter.setBrush(look.flat ? kWhite : QColor(255, 255, 255, 235));
-    painter.drawRoundedRect(box, look.flat ? 0.0 : 2.5 * look.unit, look.flat ? 0.0 : 2.5 * look.unit);
+    painter.drawRoundedRect(box, look.flat ? 0.0 : 2.5 * look.unit,
+                            look.flat ? 0.0 : 2.5 * look.unit);
     const QFont font = ChartFont(look.font * 0.92);
     painter.setFont(font);
     const double swatch = look.font * 0.85;
@@ -296,12 +327,14 @@ void DrawLegend(QPainter& painter, const std::vector<LegendEntry>& entries, cons
         QPainterPath path;
         path.addRect(square);
         const QColor color = PaletteColor(entry.item.color);
-        FillShape(painter, path, look.flat ? color : Mix(color, kWhite, 0.12), color, entry.item.pattern, kWhite,
-                  look.unit);
-        painter.strokePath(path, QPen(look.flat ? look.ink : Mix(color, kBlack, 0.55), 0.7 * look.unit));
+        FillShape(painter, path, look.flat ? color : Mix(color, kWhite, 0.12), color,
+                  entry.item.pattern, kWhite, look.unit);
+        painter.strokePath(path,
+                           QPen(look.flat ? look.ink : Mix(color, kBlack, 0.55), 0.7 * look.unit));
         painter.setPen(look.ink);
-        painter.drawText(QRectF(square.right() + look.font * 0.4, y, box.right() - square.right(), row),
-                         Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+        painter.drawText(
+            QRectF(square.right() + look.font * 0.4, y, box.right() - square.right(), row),
+            Qt::AlignLeft | Qt::AlignVCenter, entry.text);
         y += row;
     }
 }
@@ -309,18 +342,19 @@ void DrawLegend(QPainter& painter, const std::vector<LegendEntry>& entries, cons
 // ---------------------------------------------------------------------------------------------------------
 // Bar charts
 
-// The walls behind the bars: back wall, left wall and floor of a chart with depth, or a white plot area.
+// The walls behind the bars: back wall, left wall and floor of a chart with depth, or a white plot
+// area.
 void DrawWalls(QPainter& painter, const QRectF& plot, QPointF depth, const Look& look) {
     if (look.flat) {
         painter.fillRect(plot, kWhite);
         return;
     }
-    const QPainterPath back = Polygon({plot.topLeft() + depth, plot.topRight() + depth, plot.bottomRight() + depth,
-                                       plot.bottomLeft() + depth});
-    const QPainterPath left =
-        Polygon({plot.topLeft(), plot.topLeft() + depth, plot.bottomLeft() + depth, plot.bottomLeft()});
-    const QPainterPath floor =
-        Polygon({plot.bottomLeft(), plot.bottomRight(), plot.bottomRight() + depth, plot.bottomLeft() + depth});
+    const QPainterPath back = Polygon({plot.topLeft() + depth, plot.topRight() + depth,
+                                       plot.bottomRight() + depth, plot.bottomLeft() + depth});
+    const QPainterPath left = Polygon(
+        {plot.topLeft(), plot.topLeft() + depth, plot.bottomLeft() + depth, plot.bottomLeft()});
+    const QPainterPath floor = Polygon({plot.bottomLeft(), plot.bottomRight(),
+                                        plot.bottomRight() + depth, plot.bottomLeft() + depth});
     painter.fillPath(back, look.wallBack);
     painter.fillPath(left, look.wallSide);
     painter.fillPath(floor, look.wallFloor);
@@ -330,8 +364,8 @@ void DrawWalls(QPainter& painter, const QRectF& plot, QPointF depth, const Look&
     painter.strokePath(floor, edge);
 }
 
-// A grid line from `base` to `end` of the front plane, drawn on the back wall and, with depth, continued
-// across the wall or floor from `base` to the front.
+// A grid line from `base` to `end` of the front plane, drawn on the back wall and, with depth,
+// continued across the wall or floor from `base` to the front.
 void GridLine(QPainter& painter, QPointF base, QPointF end, QPointF depth) {
     painter.drawLine(base + depth, end + depth);
     if (!depth.isNull()) painter.drawLine(base, base + depth);
@@ -357,15 +391,18 @@ void PaintBars(QPainter& painter, const ChartState& chart, const Look& look, QSi
         labelWidth = std::max(labelWidth, labelMetrics.horizontalAdvance(Label(chart, point)));
 
     // The value axis: as many steps as fit the length available, with room between tick texts.
-    const double valueLength =
-        horizontal ? size.width() - 2 * margin - labelWidth - legendWidth : size.height() - 2 * margin - look.font * 2.5;
+    const double valueLength = horizontal ? size.width() - 2 * margin - labelWidth - legendWidth
+                                          : size.height() - 2 * margin - look.font * 2.5;
     const double tickRoom =
-        horizontal ? tickMetrics.horizontalAdvance(TickText(LargestStack(chart), whole)) + look.font * 2.5
-                   : tickMetrics.height() * 1.8;
-    const Axis axis = NiceAxis(LargestStack(chart), std::clamp(static_cast<int>(valueLength / tickRoom), 1, 10), whole);
+        horizontal
+            ? tickMetrics.horizontalAdvance(TickText(LargestStack(chart), whole)) + look.font * 2.5
+            : tickMetrics.height() * 1.8;
+    const Axis axis = NiceAxis(LargestStack(chart),
+                               std::clamp(static_cast<int>(valueLength / tickRoom), 1, 10), whole);
     double tickWidth = 0;
     for (int i = 0; i <= axis.steps; ++i)
-        tickWidth = std::max(tickWidth, tickMetrics.horizontalAdvance(TickText(i * axis.step, whole)));
+        tickWidth =
+            std::max(tickWidth, tickMetrics.horizontalAdvance(TickText(i * axis.step, whole)));
 
     // The front plane of the plot and the depth of the bars.
     double left, right, top, bottom;
@@ -380,11 +417,13 @@ void PaintBars(QPainter& painter, const ChartState& chart, const Look& look, QSi
         top = margin + tickMetrics.height() / 2;
         bottom = size.height() - margin - labelMetrics.height() - look.font * 0.15;
     }
-    const double categoryRoom = points > 0 ? (horizontal ? bottom - top : right - left) / points : 1.0;
+    const double categoryRoom =
+        points > 0 ? (horizontal ? bottom - top : right - left) / points : 1.0;
     const double barShare = horizontal ? 0.6 : 0.58;
     double depthSize = 0;
     if (!look.flat) {
-        depthSize = std::clamp(categoryRoom * (horizontal ? 0.45 : 0.3), 3.0 * look.unit, 12.0 * look.unit);
+        depthSize =
+            std::clamp(categoryRoom * (horizontal ? 0.45 : 0.3), 3.0 * look.unit, 12.0 * look.unit);
         // The depth of a bar stays within the gap to its neighbour.
         depthSize = std::min(depthSize, categoryRoom * (1 - barShare) * (horizontal ? 1.2 : 0.9));
     }
@@ -396,7 +435,8 @@ void PaintBars(QPainter& painter, const ChartState& chart, const Look& look, QSi
     const double category = (horizontal ? plot.height() : plot.width()) / std::max(1, points);
     const auto valuePos = [&](double v) {
         const double share = axis.max > 0 ? v / axis.max : 0;
-        return horizontal ? plot.left() + share * plot.width() : plot.bottom() - share * plot.height();
+        return horizontal ? plot.left() + share * plot.width()
+                          : plot.bottom() - share * plot.height();
     };
 
     DrawWalls(painter, plot, depth, look);
@@ -434,15 +474,17 @@ void PaintBars(QPainter& painter, const ChartState& chart, const Look& look, QSi
             const double from = valuePos(base);
             const double to = valuePos(base + v);
             base += v;
-            const QRectF front = horizontal
-                                     ? QRectF(QPointF(from, middle - thickness / 2), QPointF(to, middle + thickness / 2))
-                                     : QRectF(QPointF(middle - thickness / 2, to), QPointF(middle + thickness / 2, from));
+            const QRectF front = horizontal ? QRectF(QPointF(from, middle - thickness / 2),
+                                                     QPointF(to, middle + thickness / 2))
+                                            : QRectF(QPointF(middle - thickness / 2, to),
+                                                     QPointF(middle + thickness / 2, from));
             DrawBox(painter, front, depth, Item(chart, set), look);
         }
     }
 
     // Axes along the front plane, with the tick texts and the point labels.
-    painter.setPen(QPen(look.ink, (look.flat ? 1.0 : 0.9) * look.unit, Qt::SolidLine, Qt::SquareCap));
+    painter.setPen(
+        QPen(look.ink, (look.flat ? 1.0 : 0.9) * look.unit, Qt::SolidLine, Qt::SquareCap));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     if (look.flat) painter.drawRect(plot);
@@ -453,12 +495,13 @@ void PaintBars(QPainter& painter, const ChartState& chart, const Look& look, QSi
         const QString text = TickText(i * axis.step, whole);
         if (horizontal) {
             painter.drawLine(QPointF(p, plot.bottom()), QPointF(p, plot.bottom() + tick));
-            painter.drawText(QRectF(p - look.font * 3, plot.bottom() + tick, look.font * 6, tickMetrics.height()),
+            painter.drawText(QRectF(p - look.font * 3, plot.bottom() + tick, look.font * 6,
+                                    tickMetrics.height()),
                              Qt::AlignHCenter | Qt::AlignTop, text);
         } else {
             painter.drawLine(QPointF(plot.left() - tick, p), QPointF(plot.left(), p));
-            painter.drawText(QRectF(0, p - tickMetrics.height() / 2, plot.left() - tick - look.font * 0.2,
-                                    tickMetrics.height()),
+            painter.drawText(QRectF(0, p - tickMetrics.height() / 2,
+                                    plot.left() - tick - look.font * 0.2, tickMetrics.height()),
                              Qt::AlignRight | Qt::AlignVCenter, text);
         }
     }
@@ -469,17 +512,19 @@ void PaintBars(QPainter& painter, const ChartState& chart, const Look& look, QSi
     for (int point = 0; point < points; ++point) {
         const double middle = (horizontal ? plot.top() : plot.left()) + (point + 0.5) * category;
         if (horizontal)
-            painter.drawText(QRectF(0, middle - category / 2, plot.left() - look.font * 0.5, category),
-                             Qt::AlignRight | Qt::AlignVCenter, Label(chart, point));
+            painter.drawText(
+                QRectF(0, middle - category / 2, plot.left() - look.font * 0.5, category),
+                Qt::AlignRight | Qt::AlignVCenter, Label(chart, point));
         else
-            painter.drawText(QRectF(middle - category, plot.bottom() + look.font * 0.15, 2 * category,
-                                    labelMetrics.height()),
+            painter.drawText(QRectF(middle - category, plot.bottom() + look.font * 0.15,
+                                    2 * category, labelMetrics.height()),
                              Qt::AlignHCenter | Qt::AlignTop, Label(chart, point));
     }
 
     if (!legend.empty()) {
         const double x = size.width() - margin - legendSize.width();
-        const double y = std::max(margin, (plot.top() + plot.bottom() + depth.y() - legendSize.height()) / 2);
+        const double y =
+            std::max(margin, (plot.top() + plot.bottom() + depth.y() - legendSize.height()) / 2);
         DrawLegend(painter, legend, QRectF(QPointF(x, y), legendSize), look);
     }
 }
@@ -503,8 +548,8 @@ QPointF OnEllipse(const QRectF& box, double degrees) {
             box.center().y() - box.height() / 2 * std::sin(radians)};
 }
 
-// Moves the labels of one side apart vertically (ys sorted ascending, centres): those above `middle`
-// upwards and those below downwards, away from the pie.
+// Moves the labels of one side apart vertically (ys sorted ascending, centres): those above
+// `middle` upwards and those below downwards, away from the pie.
 void Spread(std::vector<double>& ys, const std::vector<double>& heights, double middle) {
     const std::size_t count = ys.size();
     const auto apart = [&](std::size_t upper) { return (heights[upper] + heights[upper + 1]) / 2; };
@@ -512,7 +557,8 @@ void Spread(std::vector<double>& ys, const std::vector<double>& heights, double 
     while (lower < count && ys[lower] < middle) ++lower;
     for (std::size_t i = lower; i-- > 0;)
         if (i + 1 < lower) ys[i] = std::min(ys[i], ys[i + 1] - apart(i));
-    for (std::size_t i = lower == 0 ? 1 : lower; i < count; ++i) ys[i] = std::max(ys[i], ys[i - 1] + apart(i - 1));
+    for (std::size_t i = lower == 0 ? 1 : lower; i < count; ++i)
+        ys[i] = std::max(ys[i], ys[i - 1] + apart(i - 1));
 }
 
 // Where the pie and its labels go for a given horizontal radius.
@@ -571,19 +617,22 @@ PieLayout LayOutPie(const std::vector<Slice>& slices, const PieFrame& frame, dou
         const double c = std::cos(radians), s = std::sin(radians);
         const double drop = s < 0 ? layout.rim : 0.0;
         const bool right = c >= -1e-9;
-        // The label's near side faces the slice: beside the pie at its sides, above or below it at the top
-        // and the bottom.
+        // The label's near side faces the slice: beside the pie at its sides, above or below it at
+        // the top and the bottom.
         const QPointF at(centre.x() + (rx + frame.gap) * c,
                          centre.y() - (ry + frame.gap) * s - slice.height / 2 * s + drop);
-        const QRectF box(right ? at.x() : at.x() - slice.width, at.y() - slice.height / 2, slice.width, slice.height);
-        sides[right ? 1 : 0].push_back({&slice, QPointF(centre.x() + rx * 0.72 * c, centre.y() - ry * 0.72 * s),
-                                        QPointF(centre.x() + rx * c, centre.y() - ry * s + drop), box, right});
+        const QRectF box(right ? at.x() : at.x() - slice.width, at.y() - slice.height / 2,
+                         slice.width, slice.height);
+        sides[right ? 1 : 0].push_back(
+            {&slice, QPointF(centre.x() + rx * 0.72 * c, centre.y() - ry * 0.72 * s),
+             QPointF(centre.x() + rx * c, centre.y() - ry * s + drop), box, right});
     }
     QRectF all = layout.top.united(layout.bottom);
     for (auto& side : sides) {
-        std::sort(side.begin(), side.end(), [](const PieLayout::Label& a, const PieLayout::Label& b) {
-            return a.box.center().y() < b.box.center().y();
-        });
+        std::sort(side.begin(), side.end(),
+                  [](const PieLayout::Label& a, const PieLayout::Label& b) {
+                      return a.box.center().y() < b.box.center().y();
+                  });
         std::vector<double> ys, heights;
         for (const auto& label : side) {
             ys.push_back(label.box.center().y());
@@ -628,6 +677,7 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
         slices.push_back(slice);
         total += v;
     }
+    if (!std::isfinite(total)) slices.clear();
     double angle = 90;
     for (auto& slice : slices) {
         slice.start = angle;
@@ -639,17 +689,20 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
         for (auto& slice : slices) {
             const QString text = Label(chart, slice.point);
             const auto bracket = text.lastIndexOf(QLatin1Char('('));
-            slice.lines = text.isEmpty()                ? QStringList()
-                          : broken && bracket > 0       ? QStringList{text.left(bracket), text.mid(bracket)}
-                                                        : QStringList{text};
+            slice.lines = text.isEmpty() ? QStringList()
+                          : broken && bracket > 0
+                              ? QStringList{text.left(bracket), text.mid(bracket)}
+                              : QStringList{text};
             slice.width = 0;
             for (const auto& line : std::as_const(slice.lines))
-                slice.width = std::max(slice.width, metrics.horizontalAdvance(line) + look.font * 0.4);
+                slice.width =
+                    std::max(slice.width, metrics.horizontalAdvance(line) + look.font * 0.4);
             slice.height = lineHeight * static_cast<double>(slice.lines.size());
         }
     };
 
-    // The largest pie whose labels fit around it. The right edge keeps clear of a neighbouring chart.
+    // The largest pie whose labels fit around it. The right edge keeps clear of a neighbouring
+    // chart.
     PieFrame frame;
     frame.area = QRectF(QPointF(look.font * 0.5, look.font * 0.4),
                         QPointF(size.width() - std::max(look.font * 0.5, size.width() * 0.055),
@@ -658,8 +711,9 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
     frame.thickness = look.flat ? 0.0 : 0.28;
     frame.gap = look.font * 0.7;
     const auto largest = [&] {
-        double radius = std::max(look.font, std::min(frame.area.width() / 2,
-                                                     frame.area.height() / (frame.tilt * (2 + frame.thickness))));
+        double radius = std::max(
+            look.font, std::min(frame.area.width() / 2,
+                                frame.area.height() / (frame.tilt * (2 + frame.thickness))));
         while (radius > look.font && !LayOutPie(slices, frame, radius).fits) radius *= 0.97;
         return std::max(radius, look.font);
     };
@@ -676,7 +730,8 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
     const QRectF& bottomBox = layout.bottom;
 
     if (slices.empty()) {
-        painter.setPen(QPen(look.flat ? QColor(170, 170, 170) : look.wallEdge, 0.8 * look.unit, Qt::DashLine));
+        painter.setPen(
+            QPen(look.flat ? QColor(170, 170, 170) : look.wallEdge, 0.8 * look.unit, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(topBox);
         return;
@@ -699,8 +754,8 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
             shade.setColorAt(0, Mix(color, kBlack, 0.5));
             shade.setColorAt(0.4, Mix(color, kBlack, 0.2));
             shade.setColorAt(1, Mix(color, kBlack, 0.45));
-            FillShape(painter, band, shade, Mix(color, kBlack, 0.3), slice.item.pattern, Mix(kWhite, kBlack, 0.2),
-                      look.unit);
+            FillShape(painter, band, shade, Mix(color, kBlack, 0.3), slice.item.pattern,
+                      Mix(kWhite, kBlack, 0.2), look.unit);
             painter.strokePath(band, QPen(Mix(color, kBlack, 0.55), 0.6 * look.unit));
         }
     }
@@ -724,8 +779,10 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
             shine.setColorAt(1, Mix(color, kBlack, 0.05));
             FillShape(painter, face, shine, color, slice.item.pattern, kWhite, look.unit);
         }
-        painter.strokePath(face, look.flat ? QPen(look.ink, 0.9 * look.unit, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)
-                                           : QPen(kWhite, 1.1 * look.unit, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.strokePath(
+            face, look.flat
+                      ? QPen(look.ink, 0.9 * look.unit, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)
+                      : QPen(kWhite, 1.1 * look.unit, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     }
     if (!look.flat) {
         painter.setPen(QPen(look.wallEdge, 0.6 * look.unit));
@@ -737,7 +794,8 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
     const QColor leader = look.flat ? look.ink : QColor(80, 90, 110);
     painter.setFont(font);
     for (const auto& label : layout.labels) {
-        const QPointF end(label.right ? label.box.left() : label.box.right(), label.box.center().y());
+        const QPointF end(label.right ? label.box.left() : label.box.right(),
+                          label.box.center().y());
         painter.setPen(QPen(leader, 0.7 * look.unit));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(QPolygonF{label.anchor, label.edge, end});
@@ -746,8 +804,10 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
         painter.setBrush(leader);
         painter.drawEllipse(label.anchor, 1.6 * look.unit, 1.6 * look.unit);
         painter.setPen(look.ink);
-        const Qt::Alignment align = (label.right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-        const QRectF text = label.box.adjusted(label.right ? look.font * 0.3 : 0, 0, label.right ? 0 : -look.font * 0.3, 0);
+        const Qt::Alignment align =
+            (label.right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        const QRectF text = label.box.adjusted(label.right ? look.font * 0.3 : 0, 0,
+                                               label.right ? 0 : -look.font * 0.3, 0);
         double lineY = text.top();
         for (const auto& line : std::as_const(label.slice->lines)) {
             painter.drawText(QRectF(text.left(), lineY, text.width(), lineHeight), align, line);

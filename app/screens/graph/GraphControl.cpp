@@ -1,7 +1,6 @@
 #include "GraphControl.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 namespace digitrove {
@@ -10,7 +9,9 @@ namespace {
 
 constexpr int kMaxShape = 10000;  // more sets or points than any chart needs
 
-int Clamped(int count) { return std::clamp(count, 0, kMaxShape); }
+int Clamped(int count) {
+    return std::clamp(count, 0, kMaxShape);
+}
 
 template <typename T>
 T& Grow(std::vector<T>& items, int index) {
@@ -22,9 +23,13 @@ T& Grow(std::vector<T>& items, int index) {
 
 GraphControl::GraphControl(QWidget* parent) : QWidget(parent), drawn_(Shape()) {}
 
-QSize GraphControl::sizeHint() const { return {601, 223}; }
+QSize GraphControl::sizeHint() const {
+    return {601, 223};
+}
 
-bool GraphControl::PerPointItems() const { return IsPieType(GraphType); }
+bool GraphControl::PerPointItems() const {
+    return IsPieType(GraphType);
+}
 
 GraphControl::StoredItem* GraphControl::CurrentItem() {
     const int index = PerPointItems() ? thisPoint : thisSet;
@@ -69,7 +74,9 @@ void GraphControl::SetLabelText(const QString& text) {
 }
 
 void GraphControl::SetGraphData(double value) {
-    if (thisSet < 1 || thisSet > Clamped(NumSets) || thisPoint < 1 || thisPoint > Clamped(NumPoints)) return;
+    if (thisSet < 1 || thisSet > Clamped(NumSets) || thisPoint < 1 ||
+        thisPoint > Clamped(NumPoints))
+        return;
     Grow(Grow(values_, thisSet - 1), thisPoint - 1) = value;
     if (AutoInc == 0) return;
     if (++thisPoint > NumPoints) {
@@ -116,8 +123,9 @@ ChartState GraphControl::Shape() const {
         chart.items.push_back(item);
     }
     for (int point = 0; point < chart.points; ++point)
-        chart.labels.push_back(point < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(point)]
-                                                                        : QString());
+        chart.labels.push_back(point < static_cast<int>(labels_.size())
+                                   ? labels_[static_cast<std::size_t>(point)]
+                                   : QString());
     chart.values.assign(static_cast<std::size_t>(chart.sets),
                         std::vector<double>(static_cast<std::size_t>(chart.points), 0.0));
     for (int set = 0; set < chart.sets && set < static_cast<int>(values_.size()); ++set) {
@@ -153,7 +161,9 @@ std::vector<int> GraphControl::Patterns() const {
     return patterns;
 }
 
-std::vector<std::vector<double>> GraphControl::Values() const { return Shape().values; }
+std::vector<std::vector<double>> GraphControl::Values() const {
+    return Shape().values;
+}
 
 QImage GraphControl::Picture(QSize size) const {
     if (size.isEmpty()) return {};
@@ -161,8 +171,9 @@ QImage GraphControl::Picture(QSize size) const {
     picture.fill(Qt::white);
     // Lay the chart out at the widget's own size, enlarged as far as the picture allows.
     const QSize reference = width() >= 120 && height() >= 80 ? this->size() : sizeHint();
-    const double scale = std::max(1.0, std::min(static_cast<double>(size.width()) / reference.width(),
-                                                static_cast<double>(size.height()) / reference.height()));
+    const double scale =
+        std::max(1.0, std::min(static_cast<double>(size.width()) / reference.width(),
+                               static_cast<double>(size.height()) / reference.height()));
     QPainter painter(&picture);
     painter.scale(scale, scale);
     PaintChart(painter, drawn_, QSizeF(size.width() / scale, size.height() / scale));

@@ -7,10 +7,14 @@ namespace digitrove {
 
 namespace {
 
-QString TextAt(const QStringList& texts, int index) { return index >= 0 && index < texts.size() ? texts[index] : QString(); }
+QString TextAt(const QStringList& texts, int index) {
+    return index >= 0 && index < texts.size() ? texts[index] : QString();
+}
 
 int ValueAt(const std::vector<int>& values, int index) {
-    return index >= 0 && index < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(index)] : 0;
+    return index >= 0 && index < static_cast<int>(values.size())
+               ? values[static_cast<std::size_t>(index)]
+               : 0;
 }
 
 void Rewind(GraphControl& graph) {
@@ -42,7 +46,8 @@ void ShapeBars(GraphControl& graph, int dspFlag, int style, int sets, int points
     graph.GridStyle = 3;
 }
 
-// Screen colours: plain fill, light blue, light green, light cyan, light red, ... one per set or slice.
+// Screen colours: plain fill, light blue, light green, light cyan, light red, ... one per set or
+// slice.
 void ScreenColors(GraphControl& graph, int count) {
     Rewind(graph);
     for (int i = 0; i < count; ++i) graph.SetPatternData(0);
@@ -67,12 +72,14 @@ QString FormatShare(float share) {
         .arg(whole % 10);
 }
 
-void DspBarGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint, const QStringList& dataText,
-                 const QStringList& labelText, const std::vector<int>& graphdata) {
+void DspBarGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint,
+                 const QStringList& dataText, const QStringList& labelText,
+                 const std::vector<int>& graphdata) {
     ShapeBars(graphOBJ, dspFlag, 2, dataset, datapoint);
     AssignLegends(graphOBJ, dataset, dataText);
     if (dspFlag == 1) {
-        // Set 1 keeps its fill, the further sets get hatch patterns 5, 6, 7, ...; every set is black.
+        // Set 1 keeps its fill, the further sets get hatch patterns 5, 6, 7, ...; every set is
+        // black.
         if (dataset > 1) {
             graphOBJ.thisPoint = 2;
             graphOBJ.thisSet = 2;
@@ -86,8 +93,9 @@ void DspBarGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint
     graphOBJ.SetDrawMode(2);
 }
 
-void DspEnGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint, const QStringList& /*dataText*/,
-                const QStringList& labelText, const std::vector<int>& graphdata) {
+void DspEnGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint,
+                const QStringList& /*dataText*/, const QStringList& labelText,
+                const std::vector<int>& graphdata) {
     graphOBJ.SetDataReset(9);
     graphOBJ.GraphType = dspFlag == 1 ? 1 : 2;
     graphOBJ.GraphStyle = 4;
@@ -102,7 +110,8 @@ void DspEnGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint,
     for (int i = 0; i < dataset * datapoint; ++i) sum += ValueAt(graphdata, i);
 
     if (dspFlag == 1) {
-        // Slice 1 hatched with pattern 8, slice 2 plain, slices 3, 4, ... patterns 5, 6, ...; all black.
+        // Slice 1 hatched with pattern 8, slice 2 plain, slices 3, 4, ... patterns 5, 6, ...; all
+        // black.
         Rewind(graphOBJ);
         graphOBJ.SetPatternData(8);
         if (datapoint >= 3) {
@@ -115,13 +124,15 @@ void DspEnGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint,
         ScreenColors(graphOBJ, datapoint);
     }
 
-    // Points with the value 0 get neither label nor value, so the following slices move up into their place.
+    // Points with the value 0 get neither label nor value, so the following slices move up into
+    // their place.
     Rewind(graphOBJ);
     for (int i = 0; i < datapoint; ++i) {
         const int value = ValueAt(graphdata, i);
         if (value == 0) continue;
         const float share = sum != 0 ? static_cast<float>(value) / static_cast<float>(sum) : 0.0f;
-        graphOBJ.SetLabelText(TextAt(labelText, i) + QLatin1Char('(') + FormatShare(share) + QLatin1Char(')'));
+        graphOBJ.SetLabelText(TextAt(labelText, i) + QLatin1Char('(') + FormatShare(share) +
+                              QLatin1Char(')'));
     }
     Rewind(graphOBJ);
     for (int i = 0; i < datapoint; ++i) {
@@ -131,8 +142,9 @@ void DspEnGraph(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint,
     graphOBJ.SetDrawMode(2);
 }
 
-void DspBarGraphYoko(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint, const QStringList& dataText,
-                     const QStringList& labelText, const std::vector<int>& graphdata) {
+void DspBarGraphYoko(GraphControl& graphOBJ, int dspFlag, int dataset, int datapoint,
+                     const QStringList& dataText, const QStringList& labelText,
+                     const std::vector<int>& graphdata) {
     ShapeBars(graphOBJ, dspFlag, 3, dataset, datapoint);
     AssignLegends(graphOBJ, dataset, dataText);
     if (dspFlag == 1)
