@@ -23,3 +23,12 @@ void QtDialogs::Inform(QWidget* parent, const QString& text) {
 }
 
 }  // namespace digitrove
+
+namespace digitrove {
+
+void QtDialogs::Notify(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, AppTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace digitrove

@@ -18,6 +18,8 @@ public:
     virtual void Warn(QWidget* parent, const QString& text) = 0;
     // Information with OK.
     virtual void Inform(QWidget* parent, const QString& text) = 0;
+    // A plain message: OK only, no icon.
+    virtual void Notify(QWidget* parent, const QString& text) = 0;
 };
 
 // Message boxes of the desktop and its beep.
@@ -27,6 +29,7 @@ public:
     bool AskYesNo(QWidget* parent, const QString& text) override;
     void Warn(QWidget* parent, const QString& text) override;
     void Inform(QWidget* parent, const QString& text) override;
+    void Notify(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace digitrove

@@ -7,6 +7,8 @@
 
 #include "Bitmap.h"
 #include "Dialogs.h"
+#include "DownLoad.h"
+#include "NewsNotice.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "art/Artwork.h"
@@ -66,7 +68,9 @@ void Init::Timer1_Timer() {
     if (menu->Notrk3Flag || menu->Notrk4Flag) {
         shell.dialogs->Beep();
         if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
-            // The download screen and the news notice come here.
+            DownLoad download(menu);
+            download.exec();
+            ShowNewsIfNew(menu);
         }
     }
     emit finished();

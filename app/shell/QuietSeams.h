@@ -55,10 +55,11 @@ public:
     }
     void Warn(QWidget*, const QString& text) override { warnings << text; }
     void Inform(QWidget*, const QString& text) override { informations << text; }
+    void Notify(QWidget*, const QString& text) override { notices << text; }
 
     std::deque<bool> answers;
     int beeps = 0;
-    QStringList questions, warnings, informations;
+    QStringList questions, warnings, informations, notices;
 };
 
 }  // namespace digitrove

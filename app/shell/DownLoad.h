@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "TroveDown.h"
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace digitrove {
+
+inline constexpr const char* kBackupFolderName = "TroveData_Backup";
+
+// The download library's two functions, bound by name at the first use and
+// kept for the rest of the run. Tests may put functions of their own here.
+struct TroveDownFunctions {
+    int16_t(TROVEDOWN_CALL* RegistCallbackFunc)(TroveProgressFunc) = nullptr;
+    int16_t(TROVEDOWN_CALL* DownloadTroveInetFile)() = nullptr;
+    bool bound = false;
+};
+TroveDownFunctions& TroveDownLibrary();
+
+// Loads libTroveDown beside the program (else by the system's search) and looks
+// both functions up; false, with the reason, when either cannot be found.
+bool BindTroveDown(QString& error);
+
+// The download screen: backs the data files up, runs the library with a
+// progress label and bar, lets the user stop it, and puts the backup back
+// when the download did not succeed.
+class DownLoad : public QDialog {
+    Q_OBJECT
+public:
+    explicit DownLoad(QWidget* parent = nullptr);
+    ~DownLoad() override;
+
+    bool returnFlag = false;
+    QLabel* FileName = nullptr;
+    QProgressBar* PBar = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void Timer1_Timer();
+    void ReturnButton_Click();
+
+    // What the library reports: the file, bytes so far, its length.
+    int16_t Progress(const QString& fileName, int32_t received, int32_t total);
+
+    // How the last download ended.
+    bool Succeeded() const { return succeeded_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool succeeded_ = false;
+};
+
+// The library's callback: forwards to the download screen that runs.
+extern "C" int16_t TROVEDOWN_CALL DownloadProgress(TroveWStr fileName, int32_t received, int32_t total);
+
+}  // namespace digitrove

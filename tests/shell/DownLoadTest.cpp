@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStringEncoder>
+#include <QTimer>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "DownLoad.h"
+#include "LotteryFiles.h"
+#include "NewsNotice.h"
+#include "ShellRig.h"
+
+using namespace digitrove;
+
+namespace {
+
+// A stand-in for the download library: it writes the four files into the
+// current directory in reads of 500 bytes and reports each read.
+struct FakeLibrary {
+    static inline TroveProgressFunc callback = nullptr;
+    static inline std::map<std::string, std::string> served;
+    static inline std::function<void(const std::string&, int)> onReport;
+    static inline std::vector<int> bar;  // the bar's value after each report
+
+    static int16_t TROVEDOWN_CALL Regist(TroveProgressFunc f) {
+        if (!f) return 0;
+        callback = f;
+        return 1;
+    }
+    static int16_t TROVEDOWN_CALL Download() {
+        for (const char* name : {"tousen.dat", "tousen4.dat", "tyusen.dat", "news.txt"}) {
+            const std::string& body = served[name];
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            // The name as the library hands it: length, UTF-16 units, zero.
+            std::vector<char16_t> wide(2 + std::strlen(name) + 1, 0);
+            const auto length = static_cast<std::uint32_t>(std::strlen(name));
+            std::memcpy(wide.data(), &length, 4);
+            for (std::size_t i = 0; i < length; ++i) wide[2 + i] = static_cast<char16_t>(name[i]);
+            std::size_t done = 0;
+            while (done < body.size()) {
+                const std::size_t n = std::min<std::size_t>(500, body.size() - done);
+                out.write(body.data() + done, static_cast<std::streamsize>(n));
+                out.flush();
+                done += n;
+                if (onReport) onReport(name, static_cast<int>(done));
+                if (callback && callback(wide.data() + 2, static_cast<int32_t>(done), static_cast<int32_t>(body.size())) == 0) {
+                    return 0;
+                }
+                if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) bar.push_back(screen->PBar->value());
+            }
+        }
+        return 1;
+    }
+};
+
+class Download : public testing::Test {
+protected:
+    void SetUp() override {
+        TroveDownLibrary() = {&FakeLibrary::Regist, &FakeLibrary::Download, true};
+        FakeLibrary::served = {{"tousen.dat", std::string(1200, 'a')},
+                               {"tousen4.dat", std::string(1100, 'b')},
+                               {"tyusen.dat", std::string(800, 'c')},
+                               {"news.txt", "12\r\nnew\r\n"}};
+        FakeLibrary::onReport = nullptr;
+        FakeLibrary::bar.clear();
+        before = {{"Tousen.Dat", std::string(96, '3')}, {"Tousen4.Dat", std::string(64, '4')}, {"Tyusen.Dat", std::string(40, 'T')}};
+        for (const auto& [name, bytes] : before) rig.temp.Write(name, {bytes.begin(), bytes.end()});
+    }
+    void TearDown() override { TroveDownLibrary() = {}; }
+    std::string Read(const char* name) {
+        const auto bytes = rig.temp.Read(DataFolder(rig.temp.Path()).Resolve(name).filename().string());
+        return {bytes.begin(), bytes.end()};
+    }
+    bool Run() {
+        DownLoad screen;
+        screen.exec();
+        return screen.Succeeded();
+    }
+
+    ShellRig rig;
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(Download, SuccessReplacesTheFilesAndKeepsTheBackup) {
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(rig.dialogs.notices.isEmpty());
+    EXPECT_EQ(Read("Tousen.Dat"), std::string(1200, 'a'));
+    EXPECT_EQ(Read("Tousen4.Dat"), std::string(1100, 'b'));
+    EXPECT_EQ(Read("Tyusen.Dat"), std::string(800, 'c'));
+    // One file each, under the library's spelling: nothing stands beside it.
+    EXPECT_FALSE(std::filesystem::exists(rig.temp.Path() / "Tousen.Dat"));
+    EXPECT_TRUE(std::filesystem::exists(rig.temp.Path() / "tousen.dat"));
+    for (const auto& [name, bytes] : before) {
+        const auto copy = rig.temp.Read(std::string("TroveData_Backup/") + name);
+        EXPECT_EQ(std::string(copy.begin(), copy.end()), bytes) << name;
+    }
+    // The bar: 500 / 1200 ... 10000 at the end of each file, again from the start.
+    const std::vector<int> expected = {4166, 8333, 10000, 4545, 9090, 10000, 6250, 10000, 10000};
+    EXPECT_EQ(FakeLibrary::bar, expected);
+}
+
+TEST_F(Download, StoppedDuringTheSecondFileRestoresAllThree) {
+    FakeLibrary::onReport = [](const std::string& name, int) {
+        if (name == "tousen4.dat") ClickChild(QApplication::activeModalWidget(), "ReturnButton");
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+}
+
+TEST_F(Download, AMissingLibraryIsAFailedDownload) {
+    TroveDownLibrary() = {nullptr, nullptr, true};
+    std::filesystem::remove_all(rig.temp.Path() / "TroveData_Backup");
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(rig.dialogs.notices.size(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(rig.temp.Path() / "TroveData_Backup"));  // a first run creates it
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+}
+
+TEST_F(Download, StartUpYesDownloadsThenShowsTheNews) {
+    // A calendar with a past draw and no results: the question comes.
+    ASSERT_FALSE(ReplaceDataFile(DataFolder(rig.temp.Path()), "Tyusen.Dat", PackTyusenFile(std::vector<double>{40000.0, 47000.0})));
+    std::filesystem::remove(rig.temp.Path() / "Tousen.Dat");
+    std::filesystem::remove(rig.temp.Path() / "Tousen4.Dat");
+    rig.dialogs.answers = {true};
+    FakeLibrary::served["tyusen.dat"] = std::string(8, '\0');
+    QString news;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [&news, poll] {
+        if (auto* window = qobject_cast<News*>(QApplication::activeModalWidget())) {
+            news = window->Text1->toPlainText();
+            window->ReturnButton_Click();
+            poll->stop();
+        }
+    });
+    poll->start(1);
+    rig.StartUp();
+    delete poll;
+    EXPECT_EQ(rig.dialogs.questions.size(), 1);
+    EXPECT_EQ(news, QStringLiteral("new"));
+    EXPECT_EQ(ReadNewsSerial(DataFolder(rig.temp.Path())), 12);
+}
+
+}  // namespace
