@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "HitChance.h"
+
 namespace digitrove {
 namespace {
 
@@ -19,23 +21,6 @@ constexpr std::string_view kMiniMark = "\xd0\xc6  ";                          //
 std::string Tail(int number, std::size_t width) {
     const std::string text = "0000" + std::to_string(number);
     return text.substr(text.size() - width);
-}
-
-// Probability that at least one of ten distinct random numbers out of `total`
-// falls among `matching` of them.
-double ChanceOfTen(int total, int matching) {
-    double none = 1.0;
-    for (int i = 0; i < 10; ++i) none *= static_cast<double>(total - matching - i) / (total - i);
-    return 1.0 - none;
-}
-
-int DistinctOrders(std::string digits) {
-    std::sort(digits.begin(), digits.end());
-    int orders = 0;
-    do {
-        ++orders;
-    } while (std::next_permutation(digits.begin(), digits.end()));
-    return orders;
 }
 
 BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
@@ -65,7 +50,6 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
         ~CacheOff() { engine.CacheSameParityCounts(false); }
     } cacheOff{engine};
 
-    const int total = three ? 1000 : 10000;
     YosoNumbers numbers{};
     for (int c = s.firstDraw; c <= s.lastDraw; ++c) {
         if (three) {
@@ -79,9 +63,10 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
         const int winning = record ? record->Number : kNotRegistered;
         if (winning >= 0) {
             ++s.withResult;
-            s.chanceStraight += 10.0 / total;
-            s.chanceBox += ChanceOfTen(total, DistinctOrders(Tail(winning, three ? 3 : 4)));
-            if (three) s.chanceMini += ChanceOfTen(total, 10);
+            const TenRandomChance chance = ChanceOfTenRandom(kind, winning);
+            s.chanceStraight += chance.straight;
+            s.chanceBox += chance.box;
+            s.chanceMini += chance.mini;
         }
         bool straightHit = false, boxHit = false, miniHit = false;
         for (const int proposed : numbers) {

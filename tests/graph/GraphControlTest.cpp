@@ -31,6 +31,10 @@ struct ItemCase {
     int expectedPoint, expectedSet;  // indices after three assignments from (1, 1)
 };
 
+void PrintTo(const ItemCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ItemIndexing : public testing::TestWithParam<ItemCase> {};
 
 QStringList AsTexts(const std::vector<int>& numbers) {
@@ -128,6 +132,10 @@ struct ResetCase {
     int what;
     bool values, colors, labels, legends, patterns;  // cleared?
 };
+
+void PrintTo(const ResetCase& c, std::ostream* os) {
+    *os << "DataReset " << c.what;
+}
 
 class DataReset : public testing::TestWithParam<ResetCase> {};
 

@@ -70,6 +70,10 @@ struct PictureCase {
     QSize widget, picture;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Pictures : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(Pictures, AreDrawnAndPrinterOnesAreBlackAndWhite) {
@@ -167,6 +171,7 @@ TEST(GraphPicture, LargePicturesShowTheSameChartEnlarged) {
     // Coloured area grows with the square of the scale, within a margin for edges.
     const double ratio = static_cast<double>(CountStrongColours(large)) / CountStrongColours(small);
     EXPECT_NEAR(ratio, 4.0, 0.4);
+    EXPECT_TRUE(graph.Picture(QSize(0, 200)).isNull());
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ struct StyleCase {
     std::vector<int> colors, patterns;
 };
 
+void PrintTo(const StyleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Styles : public testing::TestWithParam<StyleCase> {};
 
 TEST_P(Styles, SetTypeStyleGridColoursAndPatterns) {
@@ -66,14 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"PiePrinterTwo", DspEnGraph, 1, 1, 2, 1, 4, 0, {0, 0}, {8, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The printer style of the bar charts assigns no pattern where the design of the chart has none:
-// those sets keep whatever fill the control held before.
+// The printer style of the bar charts assigns patterns only to the hatched sets:
+// the other sets keep whatever fill the control held before.
 struct KeptPatternCase {
     const char* name;
     Operation operation;
     int sets;
     std::vector<int> patterns;
 };
+
+void PrintTo(const KeptPatternCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrinterPatterns : public testing::TestWithParam<KeptPatternCase> {};
 
@@ -98,6 +106,10 @@ struct OrderCase {
     const char* name;
     Operation operation;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ValueOrder : public testing::TestWithParam<OrderCase> {};
 

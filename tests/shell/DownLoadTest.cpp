@@ -145,3 +145,40 @@ TEST_F(Download, StartUpYesDownloadsThenShowsTheNews) {
 }
 
 }  // namespace
+
+#include "TroveServer.h"
+
+namespace {
+
+// The real library, bound by its file name beside the program, against a
+// server on 127.0.0.1.
+TEST_F(Download, ThroughTheRealLibraryFromALoopbackServer) {
+    TroveDownLibrary() = {};  // bind for real
+    TroveServer server;
+    const std::string tousen(1200, 'x'), tousen4(700, 'y'), tyusen(16, '\0'), news = "5\r\nhello\r\n";
+    server.Serve("tousen.dat", {tousen.begin(), tousen.end()});
+    server.Serve("tousen4.dat", {tousen4.begin(), tousen4.end()});
+    server.Serve("tyusen.dat", {tyusen.begin(), tyusen.end()});
+    server.Serve("news.txt", {news.begin(), news.end()});
+    ::setenv("TROVEDOWN_URL", server.Url().c_str(), 1);
+    EXPECT_TRUE(Run()) << rig.dialogs.notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Read("Tousen.Dat"), tousen);
+    EXPECT_EQ(Read("Tousen4.Dat"), tousen4);
+    EXPECT_EQ(Read("Tyusen.Dat"), tyusen);
+    std::int32_t serial = 0;
+    QString text;
+    ReadNewsText(DataFolder(rig.temp.Path()), serial, text);
+    EXPECT_EQ(serial, 5);
+    EXPECT_EQ(text, QStringLiteral("hello"));
+
+    // A file the server does not have: the old data comes back from the backup.
+    const std::string downloaded = Read("Tousen.Dat");
+    server.Withdraw("tyusen.dat");
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+    EXPECT_EQ(Read("Tousen.Dat"), downloaded);
+    EXPECT_EQ(Read("Tyusen.Dat"), tyusen);
+    ::unsetenv("TROVEDOWN_URL");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "DataFolder.h"
+#include "GameKind.h"
+#include "LotteryTables.h"
+#include "TousenRecord.h"
+
+namespace digitrove {
+
+// Result histories as comma-separated text, one draw per line:
+//
+//   draw, date, winning number, straight, box, set straight, set box, mini
+//
+// - draw: the draw number, 1 to 32767; the lines of a file go up in draw order;
+// - date: yyyy/mm/dd or yyyy-mm-dd (month and day may drop their leading zero);
+//   empty takes the calendar's date of the draw;
+// - winning number: exactly 3 (NUMBERS3) or 4 (NUMBERS4) digits, zero-padded;
+//   empty means the draw has no registered result;
+// - the prizes in whole yen (empty reads 0; "90,400" with grouping commas is
+//   read too), each at most 2147483647; mini for NUMBERS3 only: a NUMBERS4
+//   line has 7 columns, or 8 with the mini empty or 0.
+//
+// An optional first line names the columns, in English
+// ("draw,date,number,straight,box,set_straight,set_box,mini") or by the
+// Japanese captions of the results table ("回数", "抽選年月日", "当選数字",
+// "ｽﾄﾚｰﾄ", "ﾎﾞｯｸｽ", "ｾｯﾄ ｽﾄﾚｰﾄ", "ｾｯﾄ ﾎﾞｯｸｽ", "ﾐﾆ"), half-width or full-width
+// katakana, with or without blanks. The text is UTF-8 (a byte-order mark is
+// skipped) or, when it is not valid UTF-8, code page 932; lines end in LF or
+// CR LF. Fields may be quoted ("..."); blank lines are passed over, and so are
+// empty fields after the eighth.
+
+// The first line of an export.
+inline constexpr std::string_view kCsvHeader = "draw,date,number,straight,box,set_straight,set_box,mini";
+
+// A line of the file that was not imported, and why. Lines count from 1.
+struct ImportProblem {
+    int line = 0;
+    std::string reason;
+};
+
+// What an import would do, worked out before anything is written.
+struct ImportPlan {
+    // The whole new result file: the record of draw k in slot k - 1 with Kaisu k.
+    // Empty when the file has no usable line (then nothing is to be written).
+    std::vector<TousenRecord> records;
+    // The whole new calendar (one date per draw, draw 1 first); empty as above.
+    std::vector<double> calendar;
+    int added = 0;          // results written for draws that had none
+    int overwritten = 0;    // registered results replaced by different ones (overwrite only)
+    int kept = 0;           // draws of the file already registered and left as they are
+    int gapsFilled = 0;     // not-registered records added past the old end of the result file
+    int calendarAdded = 0;  // dates the calendar gains
+    std::vector<ImportProblem> problems;  // every rejected line, in file order
+
+    bool HasUsableLine() const { return !records.empty(); }
+};
+
+// Works out the import of a file into the results of one game. `current` holds
+// the calendar and the game's results as loaded at file size.
+//
+// - A draw already registered is kept, unless `overwrite` is set and the file
+//   gives it a different result; an empty winning number never clears a result.
+// - A draw past the end of the result file gets its slot: the draws between
+//   become not-registered records carrying their calendar dates, so the record
+//   of draw k always sits at slot k - 1.
+// - The calendar gains the dates of imported draws it lacks: the line of the
+//   draw just after the calendar's last one appends its date (which must be
+//   later than the last date); a calendar entry that is not a date is filled.
+//   A date that differs from the calendar's date of the draw rejects the line,
+//   and so does a draw further past the calendar's end (the draws between would
+//   have no date).
+// - Every rejected line is reported with its line number and reason: wrong
+//   column count, a draw number that is not a whole number or lies outside 1 to
+//   32767, a draw that appeared before in the file, a draw number lower than an
+//   earlier one, a text that is not a date or a draw without any known date, a
+//   winning number without the game's digit count, a prize that is not a whole
+//   number or does not fit in 32 bits, a NUMBERS4 mini prize, prizes without a
+//   winning number, text that is neither UTF-8 nor code page 932.
+// Rejected lines are skipped and the rest is imported; a file without a single
+// usable line gives a plan with empty records, which ApplyImport never writes.
+ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
+                      bool overwrite);
+
+// Folder inside the data folder that keeps the files as they were before the
+// latest import of each game.
+inline constexpr std::string_view kImportBackupFolder = "Import_Backup";
+
+// Name of the backup of a data file in that folder: "NUMBERS3_Tousen.Dat",
+// "NUMBERS3_Tyusen.Dat", "NUMBERS4_Tousen4.Dat", "NUMBERS4_Tyusen.Dat".
+std::string ImportBackupName(GameKind kind, std::string_view dataFileName);
+
+// Writes a plan into the data folder: the game's result file and the calendar,
+// each only when its bytes change. Before anything is replaced, both new files
+// are written beside the old ones and the old ones are copied into
+// Import_Backup (a file that did not exist leaves no backup); then the new
+// files take the old ones' places whole (the calendar first). Nothing is
+// written when the plan has no usable line (invalid_argument), when a data
+// file's name is taken by something that is not a regular file, or when the
+// new files or the backups cannot be written; if the result file cannot take
+// its place after the calendar did, the calendar is put back as it was.
+// Plan and apply on the same state of the folder.
+std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan);
+
+// The game's results as comma-separated UTF-8 text: the English header, then one
+// line per record in file order (draw number, date or empty when the record's
+// date is not a date, winning number zero-padded or empty when not registered,
+// the five prizes), each line ending in LF; the same text as
+// `digitrove-cli results --csv`. `tables` holds the results at file size.
+// Importing an export changes nothing in the folder it came from, and an
+// export imported into an empty folder exports the same text again, as long as
+// the records carry their draw numbers and the dates of their draws.
+std::string ExportCsv(GameKind kind, const LotteryTables& tables);
+
+}  // namespace digitrove

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace digitrove {
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// Code page 932 (Shift_JIS as Windows writes it) to UTF-8; empty when the bytes
+// are not valid code page 932 text.
+std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
+
+}  // namespace digitrove
