@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QScrollBar>
 
 #include "Bitmap.h"
 #include "Dialogs.h"
+#include "HistoryTools.h"
 #include "LotteryFiles.h"
 #include "PictureButton.h"
 #include "ResultsFormat.h"
@@ -96,6 +100,23 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
             &TousenDsp3::PrintButton_Click);
     connect(MakeButton(this, "ReturnButton", art::Button::Return, 504), &PictureButton::clicked, this,
             &TousenDsp3::ReturnButton_Click);
+
+    // Real data in and out, and the player's own numbers.
+    auto tool = [this](const char* name, const QString& caption, int x) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(x, 78, 120, 28);
+        return button;
+    };
+    connect(tool("ImportButton", QStringLiteral("CSV取り込み"), 232), &QPushButton::clicked, this, [this] {
+        if (ImportHistory(this, Shell().gameKind)) RefreshKeepingPosition();
+    });
+    connect(tool("ExportButton", QStringLiteral("CSV書き出し"), 356), &QPushButton::clicked, this,
+            [this] { ExportHistory(this, Shell().gameKind); });
+    connect(tool("CheckNumbersButton", QStringLiteral("当せん照合"), 480), &QPushButton::clicked, this, [this] {
+        NumberCheckDialog dialog(Shell().gameKind, this);
+        dialog.exec();
+    });
 }
 
 void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
@@ -341,6 +362,14 @@ void TousenDsp3::RenderStates(const Shooter& shoot) {
         entry.show();
         shoot(name + QStringLiteral("-entry"), &entry);
     }
+    // The number check on a few numbers of the latest draws.
+    NumberCheckDialog check(Shell().gameKind, this);
+    const TousenRecord& latest = Shell().tables.TousenTable[static_cast<std::size_t>(std::max(0, Shell().tables.TousenCount - 1))];
+    check.NumbersText->setText(QStringLiteral("%1, 1234, 7777").arg(std::max<int>(0, latest.Number), 4, 10, QLatin1Char('0')));
+    check.FirstDraw->setValue(std::max(1, Shell().tables.TousenCount - 500));
+    check.show();
+    check.Check();
+    shoot(QStringLiteral("numbers4-check"), &check);
 }
 
 }  // namespace digitrove

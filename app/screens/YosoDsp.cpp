@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "BackTest.h"
 #include "Bitmap.h"
 #include "Dialogs.h"
+#include "HistoryTools.h"
 #include "Digits.h"
 #include "MainForm.h"
 #include "OleDate.h"
@@ -108,6 +110,19 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     connect(yoso_, &PictureButton::clicked, this, &YosoDsp::YosoButton_Click);
     connect(MakeButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366), &PictureButton::clicked,
             this, &YosoDsp::ReturnButton_Click);
+
+    auto* past = new QPushButton(QStringLiteral("過去の予想と結果"), this);
+    past->setObjectName(QStringLiteral("PastButton"));
+    past->setGeometry(462, 72, 158, 26);
+    past->setToolTip(DeterminismStatement());
+    connect(past, &QPushButton::clicked, this, [this] {
+        if (running_) {
+            Shell().dialogs->Beep();
+            return;
+        }
+        PastPredictionsDialog dialog(Shell().gameKind, this);
+        dialog.exec();
+    });
 
     // The back-test has no visible button: maintainers reach it from the keyboard.
     auto* backTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), this);
@@ -573,6 +588,10 @@ void YosoDsp::RenderStates(const Shooter& shoot) {
     }
     shell.timing = saved;
     shell.clock = savedClock;
+    PastPredictionsDialog past(shell.gameKind, this);
+    past.show();
+    past.Run();
+    shoot(QStringLiteral("past"), &past);
 }
 
 }  // namespace digitrove

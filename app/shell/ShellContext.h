@@ -61,6 +61,9 @@ struct ShellContext {
     // Prints ten proposed numbers for a target draw; the code is the NUMBERS3
     // method (1 to 3) or 4 for NUMBERS4.
     std::function<void(QWidget* parent, int target, int code, const std::array<int, 10>& numbers)> runPredictionPrint;
+    // Asks for a file to read or to write (empty when cancelled); tests answer themselves.
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseOpenFile;
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseSaveFile;
     // When set, printouts go to this PDF file instead of the default printer.
     QString printToPdf;
 };

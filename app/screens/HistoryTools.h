@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "GameKind.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QComboBox;
+class QTableWidget;
+
+namespace digitrove {
+
+// The statement shown wherever proposals are judged.
+QString DeterminismStatement();
+
+// Imports a CSV file into the current game's results: choose the file, see
+// what would be written and every rejected line, confirm, and the files are
+// replaced as a whole (with a backup). True when something was written.
+bool ImportHistory(QWidget* parent, GameKind kind);
+
+// Writes the current game's results to a CSV file of the user's choice.
+bool ExportHistory(QWidget* parent, GameKind kind);
+
+// Checks the player's own numbers against a range of past draws.
+class NumberCheckDialog : public QDialog {
+    Q_OBJECT
+public:
+    NumberCheckDialog(GameKind kind, QWidget* parent = nullptr);
+
+    QLineEdit* NumbersText = nullptr;
+    QSpinBox* FirstDraw = nullptr;
+    QSpinBox* LastDraw = nullptr;
+    QTableWidget* Hits = nullptr;
+    QLabel* Totals = nullptr;
+
+    // Reads the numbers and fills the table and the totals; false when the
+    // numbers cannot be read (the reason is shown).
+    bool Check();
+
+private:
+    GameKind kind_;
+};
+
+// The last N draws as the chosen method would have proposed for them, beside
+// the actual results and what ten random numbers would reach.
+class PastPredictionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    PastPredictionsDialog(GameKind kind, QWidget* parent = nullptr);
+
+    QSpinBox* LastN = nullptr;
+    QComboBox* Method = nullptr;
+    QTableWidget* Rows = nullptr;
+    QLabel* Summary = nullptr;
+
+    void Run();
+
+private:
+    GameKind kind_;
+};
+
+}  // namespace digitrove
