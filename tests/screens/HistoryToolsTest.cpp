@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "HistoryTools.h"
+#include "LotteryFiles.h"
+#include "MainForm.h"
+#include "ScreenFactory.h"
+#include "ShellRig.h"
+#include "TousenDsp3.h"
+
+using namespace digitrove;
+
+namespace {
+
+constexpr double kFirstDate = 46327.0;  // draw k is dated kFirstDate + k: draw 1 on 2026-11-02
+
+class HistoryTools : public testing::Test {
+protected:
+    void SetUp() override {
+        const DataFolder folder(rig.temp.Path());
+        std::vector<double> calendar;
+        for (int k = 1; k <= 20; ++k) calendar.push_back(kFirstDate + k);
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+        // Draws 1..3: 123 (straight 90000, box 15000, mini 9000), 321, 555.
+        const std::vector<TousenRecord> rows = {{1, kFirstDate + 1, 123, 90000, 15000, 50000, 7500, 9000},
+                                                {2, kFirstDate + 2, 321, 91000, 15100, 50100, 7600, 9100},
+                                                {3, kFirstDate + 3, 555, 92000, 0, 0, 0, 9200}};
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(rows)));
+        Shell().screenFactory = &MakeMainScreen;
+        MainForm* menu = rig.StartUp();
+        ClickChild(menu, "CmdButton3");
+        screen = qobject_cast<TousenDsp3*>(menu->OpenScreen());
+        ASSERT_NE(screen, nullptr);
+    }
+    ShellRig rig;
+    TousenDsp3* screen = nullptr;
+};
+
+TEST_F(HistoryTools, ImportFromTheResultsTableReportsAndWrites) {
+    const std::string csv = "draw,date,number,straight,box,set_straight,set_box,mini\n"
+                            "5,2026/11/06,777,100000,0,0,0,9000\n"
+                            "6,2026/11/07,12,90000,1,2,3,4\n"  // two digits: refused
+                            "4,2026/11/05,444,1,1,1,1,1\n";   // out of order: refused
+    rig.temp.Write("import.csv", {csv.begin(), csv.end()});
+    const QString path = QString::fromStdString((rig.temp.Path() / "import.csv").string());
+    Shell().chooseOpenFile = [path](QWidget*, const QString&, const QString&) { return path; };
+    rig.dialogs.answers = {false, true};  // no overwrite; then import
+    ClickChild(screen, "ImportButton");
+    ASSERT_EQ(rig.dialogs.questions.size(), 2);
+    const QString report = rig.dialogs.questions[1];
+    EXPECT_TRUE(report.contains(QStringLiteral("追加 1回"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("3行目"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("4行目"))) << report.toStdString();
+    LotteryTables tables;
+    tables.LoadResults(DataFolder(rig.temp.Path()), kNumbers3, TableSizing::FileSize);
+    ASSERT_EQ(tables.TousenCount, 5);
+    EXPECT_EQ(tables.TousenTable[3].Number, -1);  // the gap before draw 5
+    EXPECT_EQ(tables.TousenTable[4].Number, 777);
+    EXPECT_EQ(screen->VScroll1->maximum(), 0);
+    EXPECT_EQ(screen->CellText(kNumbers3, 4, 2), QStringLiteral("777"));  // the table shows it at once
+}
+
+TEST_F(HistoryTools, ExportWritesWhatImportReads) {
+    const QString path = QString::fromStdString((rig.temp.Path() / "out.csv").string());
+    Shell().chooseSaveFile = [path](QWidget*, const QString&, const QString&) { return path; };
+    ClickChild(screen, "ExportButton");
+    const auto bytes = rig.temp.Read("out.csv");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.substr(0, text.find('\n')), "draw,date,number,straight,box,set_straight,set_box,mini");
+    EXPECT_NE(text.find("\n3,2026/11/04,555,92000,0,0,0,9200\n"), std::string::npos) << text;
+}
+
+TEST_F(HistoryTools, NumberCheckFindsEachKindOfHit) {
+    NumberCheckDialog dialog(kNumbers3, screen);
+    dialog.NumbersText->setText(QStringLiteral("123, 555"));
+    ASSERT_TRUE(dialog.Check());
+    // 123: straight on draw 1, box on draw 2 (321); 555: straight on draw 3.
+    ASSERT_EQ(dialog.Hits->rowCount(), 3);
+    EXPECT_EQ(dialog.Hits->item(0, 4)->text(), QStringLiteral("ストレート・ボックス・ミニ"));
+    EXPECT_EQ(dialog.Hits->item(0, 5)->text(), QStringLiteral("90,000円"));
+    EXPECT_EQ(dialog.Hits->item(1, 4)->text(), QStringLiteral("ボックス"));
+    EXPECT_EQ(dialog.Hits->item(1, 5)->text(), QStringLiteral("15,100円"));
+    EXPECT_EQ(dialog.Hits->item(2, 3)->text(), QStringLiteral("555"));
+    EXPECT_TRUE(dialog.Totals->text().contains(QStringLiteral("当せん金合計 197,100円"))) << dialog.Totals->text().toStdString();
+    EXPECT_TRUE(dialog.Totals->text().contains(QStringLiteral("購入額 1,200円")));
+
+    dialog.NumbersText->setText(QStringLiteral("12"));
+    EXPECT_FALSE(dialog.Check());
+    EXPECT_EQ(rig.dialogs.warnings.last(), QStringLiteral("「12」は3桁の数字ではありません。"));
+}
+
+TEST_F(HistoryTools, PastPredictionsShowTheStatementAndTheRates) {
+    PastPredictionsDialog dialog(kNumbers3, screen);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Statement"))->text(), DeterminismStatement());
+    dialog.LastN->setValue(2);
+    dialog.Run();
+    EXPECT_EQ(dialog.Rows->rowCount(), 2);
+    EXPECT_EQ(dialog.Rows->item(1, 0)->text(), QStringLiteral("3"));
+    EXPECT_TRUE(dialog.Summary->text().contains(QStringLiteral("ランダム10口なら")));
+}
+
+}  // namespace
