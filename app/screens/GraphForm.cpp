@@ -197,10 +197,11 @@ void GraphForm::DspGraphNumber(GameKind kind, int count) {
     DrawDigitBars(kind);
 }
 
-void GraphForm::DspGraphNumberEven(GameKind kind, int count) {
+// The draws of one parity among GraphNextDraw - count .. GraphNextDraw - 1.
+void GraphForm::CountOneParity(GameKind kind, int count, bool even) {
     stats_->ClearDigitCounts();
     int a = GraphNextDraw;
-    if (a % 2 == 0) {
+    if ((a % 2 == 0) == even) {
         --a;
         --count;
     }
@@ -211,19 +212,9 @@ void GraphForm::DspGraphNumberEven(GameKind kind, int count) {
     DrawDigitBars(kind);
 }
 
-void GraphForm::DspGraphNumberOdd(GameKind kind, int count) {
-    stats_->ClearDigitCounts();
-    int a = GraphNextDraw;
-    if (a % 2 != 0) {
-        --a;
-        --count;
-    }
-    if (count % 2 == 0) --count;
-    for (int d = a - count; d <= a - 1; d += 2) {
-        if (d > 0) stats_->CountDigitsByPosition(d, d, kind);
-    }
-    DrawDigitBars(kind);
-}
+void GraphForm::DspGraphNumberEven(GameKind kind, int count) { CountOneParity(kind, count, true); }
+
+void GraphForm::DspGraphNumberOdd(GameKind kind, int count) { CountOneParity(kind, count, false); }
 
 void GraphForm::DrawPieAndBars(const std::vector<int>& pie, const QStringList& pieLabels) {
     DspEnGraph(*Graph2, GraphPrintMode, 1, static_cast<int>(pie.size()), {QString()}, pieLabels, pie);

@@ -77,6 +77,7 @@ private:
     void ApplyRangeMode();
     void ShowGame();
     void ShowCharts(bool full);
+    void CountOneParity(GameKind kind, int count, bool even);
     // The digit sets of pages 0 to 2, from the count table, onto Graph1.
     void DrawDigitBars(GameKind kind);
     // The pie and the digit bars of pages 3 and 4.
