@@ -41,6 +41,24 @@ Commands:
                                  report (default: YOSO_RESULT.dat or
                                  YOSO_RESULT4.dat in the data folder) and compare
                                  them with what ten random numbers would hit
+  import --game 3|4 FILE [--overwrite]
+                                 read results from comma-separated text (UTF-8
+                                 or code page 932): draw,date,number,straight,
+                                 box,set_straight,set_box,mini; keeps registered
+                                 draws unless --overwrite, reports every rejected
+                                 line, backs the files up into Import_Backup
+  export --game 3|4 [FILE]       every result as that text (as results --csv),
+                                 to FILE or standard output
+  check --game 3|4 --numbers N[,N...] [--first A] [--last B] [--json]
+                                 your numbers against draws A to B (default:
+                                 all): every hit with its prize, then the
+                                 winnings against the cost (200 yen a number a
+                                 draw)
+  past --game 3|4 [--method straight|box|zorome] [--last N] [--json]
+                                 the proposals for each of the last N draws up
+                                 to the last result (default 50), each made
+                                 from the draws before it, against the winning
+                                 numbers and what ten random numbers would hit
 
 The proposals are deterministic statistics of past draws; they cannot foresee a
 random draw.
@@ -61,6 +79,10 @@ const std::vector<CommandEntry>& Commands() {
         {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
         {{"backtest", {"--game", "--out"}, {}, 0}, BackTestCommand},
+        {{"import", {"--game"}, {"--overwrite"}, 1}, ImportCommand},
+        {{"export", {"--game"}, {}, 1}, ExportCommand},
+        {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},
+        {{"past", {"--game", "--method", "--last"}, {"--json"}, 0}, PastCommand},
     };
     return commands;
 }

@@ -34,6 +34,13 @@ int NextDrawCommand(const CliContext& context);
 int ResultsCommand(const CliContext& context);
 int SampleDataCommand(const CliContext& context);
 
+// Commands that bring results in and out as comma-separated text, and check
+// the player's own numbers and past proposals against the results.
+int ImportCommand(const CliContext& context);
+int ExportCommand(const CliContext& context);
+int CheckCommand(const CliContext& context);
+int PastCommand(const CliContext& context);
+
 // Commands on the statistics and prediction engine.
 int PredictCommand(const CliContext& context);
 int StatsCommand(const CliContext& context);

@@ -24,8 +24,8 @@ namespace {
 // Text: decoding, code points, normalising fields and captions.
 
 struct DecodedText {
-    std::string text;            // UTF-8, lines joined by the original line ends
-    std::vector<int> badLines;   // lines that were neither UTF-8 nor code page 932
+    std::string text;           // UTF-8, lines joined by the original line ends
+    std::vector<int> badLines;  // lines that were neither UTF-8 nor code page 932
 };
 
 DecodedText Decode(std::string_view bytes) {
@@ -84,7 +84,9 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -107,7 +109,8 @@ std::string NormalizeField(std::string_view field) {
 
 // Half-width katakana U+FF61..U+FF9D as full-width characters.
 constexpr std::u32string_view kFullWidthKana =
-    U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+    U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホ"
+    U"マミムメモヤユヨラリルレロワン";
 
 bool TakesVoicedMark(char32_t c) {
     return (c >= U'カ' && c <= U'ト' && c != U'ッ') || (c >= U'ハ' && c <= U'ホ');
@@ -137,7 +140,8 @@ std::u32string NormalizeCaption(std::string_view field) {
                 continue;
             }
         }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '_' || c == '-' || c == U'・') continue;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '_' || c == '-' || c == U'・')
+            continue;
         if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
         out += c;
     }
@@ -163,7 +167,8 @@ bool IsHeader(const std::vector<std::string>& fields) {
     if (fields.size() < 7 || fields.size() > KnownCaptions().size()) return false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto& known = KnownCaptions()[i];
-        if (std::find(known.begin(), known.end(), NormalizeCaption(fields[i])) == known.end()) return false;
+        if (std::find(known.begin(), known.end(), NormalizeCaption(fields[i])) == known.end())
+            return false;
     }
     return true;
 }
@@ -211,7 +216,8 @@ std::vector<CsvLine> SplitRecords(std::string_view text) {
                 if (!closed) record.unclosedQuote = true;
             }
             // Up to the next comma or line end.
-            while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') field += text[i++];
+            while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                field += text[i++];
             record.fields.push_back(field);
             field.clear();
             if (i >= text.size()) {
@@ -234,7 +240,8 @@ std::vector<CsvLine> SplitRecords(std::string_view text) {
 // Fields.
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The value of a run of digits, capped far above anything a field may hold.
@@ -258,8 +265,10 @@ std::optional<std::int64_t> PrizeValue(std::string_view text) {
     bool first = true;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view group = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
-        if (!AllDigits(group) || group.size() > 3 || (!first && group.size() != 3)) return std::nullopt;
+        const std::string_view group =
+            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+        if (!AllDigits(group) || group.size() > 3 || (!first && group.size() != 3))
+            return std::nullopt;
         digits += group;
         first = false;
         if (comma == std::string_view::npos) break;
@@ -276,7 +285,8 @@ std::optional<double> ParseCsvDate(std::string_view text) {
         std::size_t parts = 0, start = 0;
         while (true) {
             const std::size_t colon = time.find(':', start);
-            const std::string_view part = time.substr(start, colon == time.npos ? time.npos : colon - start);
+            const std::string_view part =
+                time.substr(start, colon == time.npos ? time.npos : colon - start);
             if (!AllDigits(part) || part.size() > 2) return std::nullopt;
             ++parts;
             if (colon == time.npos) break;
@@ -289,13 +299,17 @@ std::optional<double> ParseCsvDate(std::string_view text) {
     if (sep != '/' && sep != '-') return std::nullopt;
     const std::size_t second = text.find(sep, 5);
     if (second == std::string_view::npos) return std::nullopt;
-    const std::string_view y = text.substr(0, 4), m = text.substr(5, second - 5), d = text.substr(second + 1);
-    if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d) || m.size() > 2 || d.size() > 2) return std::nullopt;
+    const std::string_view y = text.substr(0, 4), m = text.substr(5, second - 5),
+                           d = text.substr(second + 1);
+    if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d) || m.size() > 2 || d.size() > 2)
+        return std::nullopt;
     return OleDateFromCivil({static_cast<int>(DigitValue(y)), static_cast<int>(DigitValue(m)),
                              static_cast<int>(DigitValue(d))});
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 const char* const kPrizeNames[] = {"straight", "box", "set straight", "set box", "mini"};
 
@@ -315,7 +329,8 @@ std::optional<int> ReadDraw(std::string_view text, std::string& problem) {
     }
     const std::int64_t value = DigitValue(text);
     if (value < 1 || value > kMaxDrawNumber) {
-        problem = "draw number " + std::string(text) + " is outside 1 to " + std::to_string(kMaxDrawNumber);
+        problem = "draw number " + std::string(text) + " is outside 1 to " +
+                  std::to_string(kMaxDrawNumber);
         return std::nullopt;
     }
     return static_cast<int>(value);
@@ -334,8 +349,8 @@ void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p)
     p.record.Number = kNotRegistered;
     if (!f[2].empty()) {
         if (!AllDigits(f[2]) || f[2].size() != static_cast<std::size_t>(DigitCount(kind))) {
-            p.problem = "winning number " + Quoted(f[2]) + " must have " + std::to_string(DigitCount(kind)) +
-                        " digits";
+            p.problem = "winning number " + Quoted(f[2]) + " must have " +
+                        std::to_string(DigitCount(kind)) + " digits";
             return;
         }
         p.record.Number = static_cast<std::int16_t>(DigitValue(f[2]));
@@ -346,11 +361,13 @@ void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p)
         if (text.empty()) continue;
         const auto value = PrizeValue(text);
         if (!value) {
-            p.problem = std::string(kPrizeNames[i]) + " prize " + Quoted(text) + " is not a whole number of yen";
+            p.problem = std::string(kPrizeNames[i]) + " prize " + Quoted(text) +
+                        " is not a whole number of yen";
             return;
         }
         if (*value > std::numeric_limits<std::int32_t>::max()) {
-            p.problem = std::string(kPrizeNames[i]) + " prize " + text + " does not fit in 32 bits (at most " +
+            p.problem = std::string(kPrizeNames[i]) + " prize " + text +
+                        " does not fit in 32 bits (at most " +
                         std::to_string(std::numeric_limits<std::int32_t>::max()) + ")";
             return;
         }
@@ -360,7 +377,8 @@ void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p)
         p.problem = "NUMBERS4 has no mini prize (found " + Quoted(f[7]) + ")";
         return;
     }
-    if (p.record.Number < 0 && std::any_of(std::begin(prizes), std::end(prizes), [](std::int32_t v) { return v != 0; })) {
+    if (p.record.Number < 0 &&
+        std::any_of(std::begin(prizes), std::end(prizes), [](std::int32_t v) { return v != 0; })) {
         p.problem = "prizes without a winning number";
         return;
     }
@@ -373,8 +391,8 @@ void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p)
 }
 
 std::string DrawRange(int from, int to) {
-    return from == to ? "draw " + std::to_string(from) + " has" :
-                        "draws " + std::to_string(from) + " to " + std::to_string(to) + " have";
+    return from == to ? "draw " + std::to_string(from) + " has"
+                      : "draws " + std::to_string(from) + " to " + std::to_string(to) + " have";
 }
 
 // Fits the line's date to the calendar, extending it by one draw when the line
@@ -386,13 +404,16 @@ std::string PlaceOnCalendar(const ParsedLine& p, std::vector<double>& calendar, 
         const double known = calendar[d - 1];
         if (IsValidOleDate(known)) {
             if (p.date && OleDay(*p.date) != OleDay(known)) {
-                return "date " + FormatOleDate(*p.date) + " differs from the calendar's date of draw " +
-                       std::to_string(p.draw) + ", " + FormatOleDate(known);
+                return "date " + FormatOleDate(*p.date) +
+                       " differs from the calendar's date of draw " + std::to_string(p.draw) +
+                       ", " + FormatOleDate(known);
             }
             date = known;
             return {};
         }
-        if (!p.date) return "no date for draw " + std::to_string(p.draw) + ": the line has none and the calendar's is not a date";
+        if (!p.date)
+            return "no date for draw " + std::to_string(p.draw) +
+                   ": the line has none and the calendar's is not a date";
         calendar[d - 1] = *p.date;
         ++calendarAdded;
         date = *p.date;
@@ -400,10 +421,12 @@ std::string PlaceOnCalendar(const ParsedLine& p, std::vector<double>& calendar, 
     }
     if (d > calendar.size() + 1) {
         return "draw " + std::to_string(p.draw) + " lies past the calendar's end (draw " +
-               std::to_string(calendar.size()) + "): " + DrawRange(static_cast<int>(calendar.size()) + 1, p.draw - 1) +
-               " no date";
+               std::to_string(calendar.size()) +
+               "): " + DrawRange(static_cast<int>(calendar.size()) + 1, p.draw - 1) + " no date";
     }
-    if (!p.date) return "no date for draw " + std::to_string(p.draw) + ": the line has none and the calendar ends before it";
+    if (!p.date)
+        return "no date for draw " + std::to_string(p.draw) +
+               ": the line has none and the calendar ends before it";
     for (std::size_t k = calendar.size(); k > 0; --k) {
         if (!IsValidOleDate(calendar[k - 1])) continue;
         if (*OleDay(*p.date) <= *OleDay(calendar[k - 1])) {
@@ -421,11 +444,14 @@ std::string PlaceOnCalendar(const ParsedLine& p, std::vector<double>& calendar, 
 // ---------------------------------------------------------------------------
 // Files.
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 // The bytes of a data file; empty optional when it does not exist. A name taken
 // by something else than a regular file, or a file that cannot be read, is an error.
-std::error_code ReadDataFile(const std::filesystem::path& path, std::optional<std::vector<std::uint8_t>>& bytes) {
+std::error_code ReadDataFile(const std::filesystem::path& path,
+                             std::optional<std::vector<std::uint8_t>>& bytes) {
     bytes.reset();
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -442,7 +468,8 @@ std::error_code ReadDataFile(const std::filesystem::path& path, std::optional<st
     return {};
 }
 
-std::error_code WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+std::error_code WriteWholeFile(const std::filesystem::path& path,
+                               const std::vector<std::uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return LastError();
     std::error_code ec;
@@ -474,18 +501,22 @@ struct Replacement {
 
 }  // namespace
 
-ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current, bool overwrite) {
+ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
+                      bool overwrite) {
     ImportPlan plan;
-    const auto recordCount = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(current.TousenCount, 0, static_cast<std::int64_t>(current.TousenTable.size())));
-    const auto calendarCount = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(current.TyusenCount, 0, static_cast<std::int64_t>(current.TyusenDates.size())));
-    plan.records.assign(current.TousenTable.begin(), current.TousenTable.begin() + static_cast<std::ptrdiff_t>(recordCount));
-    plan.calendar.assign(current.TyusenDates.begin(), current.TyusenDates.begin() + static_cast<std::ptrdiff_t>(calendarCount));
+    const auto recordCount = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        current.TousenCount, 0, static_cast<std::int64_t>(current.TousenTable.size())));
+    const auto calendarCount = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        current.TyusenCount, 0, static_cast<std::int64_t>(current.TyusenDates.size())));
+    plan.records.assign(current.TousenTable.begin(),
+                        current.TousenTable.begin() + static_cast<std::ptrdiff_t>(recordCount));
+    plan.calendar.assign(current.TyusenDates.begin(),
+                         current.TyusenDates.begin() + static_cast<std::ptrdiff_t>(calendarCount));
 
     const DecodedText decoded = Decode(fileBytes);
     std::vector<ImportProblem> problems;
-    for (const int line : decoded.badLines) problems.push_back({line, "neither UTF-8 nor code page 932 text"});
+    for (const int line : decoded.badLines)
+        problems.push_back({line, "neither UTF-8 nor code page 932 text"});
 
     const std::size_t columnsWanted = IsNumbers3(kind) ? 8 : 7;
     bool firstRecord = true;
@@ -495,12 +526,16 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
     for (CsvLine& raw : SplitRecords(decoded.text)) {
         std::vector<std::string> fields;
         for (const auto& f : raw.fields) fields.push_back(NormalizeField(f));
-        if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) continue;
+        if (std::all_of(fields.begin(), fields.end(),
+                        [](const std::string& f) { return f.empty(); }))
+            continue;
         while (fields.size() > 8 && fields.back().empty()) fields.pop_back();
 
         const bool header = firstRecord && !AllDigits(fields[0]);
         firstRecord = false;
-        auto reject = [&](std::string reason) { problems.push_back({raw.line, std::move(reason)}); };
+        auto reject = [&](std::string reason) {
+            problems.push_back({raw.line, std::move(reason)});
+        };
         if (raw.unclosedQuote) {
             reject("a quoted field is not closed");
             continue;
@@ -510,8 +545,8 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
             continue;
         }
         if (fields.size() < columnsWanted || fields.size() > 8) {
-            reject(std::string(IsNumbers3(kind) ? "8 columns" : "7 or 8 columns") + " expected, found " +
-                   std::to_string(fields.size()));
+            reject(std::string(IsNumbers3(kind) ? "8 columns" : "7 or 8 columns") +
+                   " expected, found " + std::to_string(fields.size()));
             continue;
         }
 
@@ -524,7 +559,8 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
         }
         p.draw = *draw;
         if (const auto it = seen.find(p.draw); it != seen.end()) {
-            reject("draw " + std::to_string(p.draw) + " appears again (first on line " + std::to_string(it->second) + ")");
+            reject("draw " + std::to_string(p.draw) + " appears again (first on line " +
+                   std::to_string(it->second) + ")");
             continue;
         }
         seen.emplace(p.draw, raw.line);
@@ -542,7 +578,8 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
             continue;
         }
         double date = 0;
-        if (auto fault = PlaceOnCalendar(p, plan.calendar, plan.calendarAdded, date); !fault.empty()) {
+        if (auto fault = PlaceOnCalendar(p, plan.calendar, plan.calendarAdded, date);
+            !fault.empty()) {
             reject(std::move(fault));
             continue;
         }
@@ -553,7 +590,8 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
         const auto slot = static_cast<std::size_t>(p.draw - 1);
         while (plan.records.size() < slot) {
             const auto k = plan.records.size() + 1;
-            plan.records.push_back(NotRegisteredRecord(static_cast<std::int16_t>(k), plan.calendar[k - 1]));
+            plan.records.push_back(
+                NotRegisteredRecord(static_cast<std::int16_t>(k), plan.calendar[k - 1]));
             ++plan.gapsFilled;
         }
         if (slot == plan.records.size()) {
@@ -580,8 +618,9 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
         }
     }
 
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
     plan.problems = std::move(problems);
     if (!usable) {
         plan.records.clear();
@@ -630,14 +669,14 @@ std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const Impor
     // The old ones into the backup folder.
     const DataFolder backup(folder.Root() / std::string(kImportBackupFolder));
     std::error_code ec;
-    std::filesystem::create_directories(backup.Root(), ec);
+    if (files[0].old || files[1].old) std::filesystem::create_directories(backup.Root(), ec);
     for (const Replacement& f : files) {
         if (ec) break;
         const std::string name = ImportBackupName(kind, f.name);
         if (f.old) {
             ec = ReplaceDataFile(backup, name, *f.old);
         } else {
-            std::error_code ignored;
+            std::error_code ignored;  // a backup from an earlier import would not match this one
             std::filesystem::remove(backup.Resolve(name), ignored);
         }
     }
@@ -669,8 +708,8 @@ std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const Impor
 std::string ExportCsv(GameKind kind, const LotteryTables& tables) {
     std::string text(kCsvHeader);
     text += '\n';
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(tables.TousenCount, 0)),
-                                             tables.TousenTable.size());
+    const auto count = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(tables.TousenCount, 0)), tables.TousenTable.size());
     for (std::size_t i = 0; i < count; ++i) {
         const TousenRecord& r = tables.TousenTable[i];
         std::string number;
@@ -680,8 +719,9 @@ std::string ExportCsv(GameKind kind, const LotteryTables& tables) {
             number = padded;
         }
         text += std::to_string(r.Kaisu) + ',' + FormatOleDate(r.TDate) + ',' + number + ',' +
-                std::to_string(r.Straight) + ',' + std::to_string(r.Box) + ',' + std::to_string(r.SetStraight) +
-                ',' + std::to_string(r.SetBox) + ',' + std::to_string(r.Mini) + '\n';
+                std::to_string(r.Straight) + ',' + std::to_string(r.Box) + ',' +
+                std::to_string(r.SetStraight) + ',' + std::to_string(r.SetBox) + ',' +
+                std::to_string(r.Mini) + '\n';
     }
     return text;
 }

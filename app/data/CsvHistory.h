@@ -35,7 +35,8 @@ namespace digitrove {
 // empty fields after the eighth.
 
 // The first line of an export.
-inline constexpr std::string_view kCsvHeader = "draw,date,number,straight,box,set_straight,set_box,mini";
+inline constexpr std::string_view kCsvHeader =
+    "draw,date,number,straight,box,set_straight,set_box,mini";
 
 // A line of the file that was not imported, and why. Lines count from 1.
 struct ImportProblem {
@@ -97,8 +98,9 @@ std::string ImportBackupName(GameKind kind, std::string_view dataFileName);
 // Writes a plan into the data folder: the game's result file and the calendar,
 // each only when its bytes change. Before anything is replaced, both new files
 // are written beside the old ones and the old ones are copied into
-// Import_Backup (a file that did not exist leaves no backup); then the new
-// files take the old ones' places whole (the calendar first). Nothing is
+// Import_Backup (a file that did not exist leaves no backup, and the folder is
+// only made when there is something to keep in it); then the new files take
+// the old ones' places whole (the calendar first). Nothing is
 // written when the plan has no usable line (invalid_argument), when a data
 // file's name is taken by something that is not a regular file, or when the
 // new files or the backups cannot be written; if the result file cannot take

@@ -6,16 +6,16 @@
 
 namespace digitrove {
 
-CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables, const std::vector<int>& numbers,
-                         int firstDraw, int lastDraw) {
+CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables,
+                         const std::vector<int>& numbers, int firstDraw, int lastDraw) {
     CheckReport report;
     const int highest = IsNumbers3(kind) ? 999 : 9999;
     std::vector<int> valid;
     std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(valid),
                  [highest](int n) { return n >= 0 && n <= highest; });
 
-    const int records = static_cast<int>(
-        std::min<std::int64_t>(std::max(tables.TousenCount, 0), static_cast<std::int64_t>(tables.TousenTable.size())));
+    const int records = static_cast<int>(std::min<std::int64_t>(
+        std::max(tables.TousenCount, 0), static_cast<std::int64_t>(tables.TousenTable.size())));
     const int first = std::max(firstDraw, 1);
     const int last = std::min(lastDraw, records);
     for (int draw = first; draw <= last; ++draw) {

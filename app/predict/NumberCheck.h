@@ -14,18 +14,18 @@ inline constexpr std::int64_t kTicketPrice = 200;
 // One played number that won on one draw.
 struct CheckHitRow {
     int draw = 0;
-    double date = 0;   // the record's date
+    double date = 0;  // the record's date
     int winning = 0;
     int played = 0;
     bool straight = false, box = false, mini = false;  // as CheckHit finds them
-    std::int64_t prize = 0;  // yen paid: see CheckNumbers
+    std::int64_t prize = 0;                            // yen paid: see CheckNumbers
 };
 
 struct CheckReport {
     std::vector<CheckHitRow> hits;  // draw order, then the order of the numbers
-    int draws = 0;           // draws with a registered result in the range
-    std::int64_t won = 0;    // sum of the prizes
-    std::int64_t cost = 0;   // 200 yen per valid number per draw with a result
+    int draws = 0;                  // draws with a registered result in the range
+    std::int64_t won = 0;           // sum of the prizes
+    std::int64_t cost = 0;          // 200 yen per valid number per draw with a result
 };
 
 // Checks the player's numbers against every registered result of draws
@@ -37,7 +37,7 @@ struct CheckReport {
 // straight prize alone. A number repeated in `numbers` counts as one more
 // ticket; numbers outside the game's range (0 to 999 or 0 to 9999) are left out,
 // of the cost as well.
-CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables, const std::vector<int>& numbers,
-                         int firstDraw, int lastDraw);
+CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables,
+                         const std::vector<int>& numbers, int firstDraw, int lastDraw);
 
 }  // namespace digitrove

@@ -7,14 +7,15 @@
 
 namespace digitrove {
 
-PastPredictionReport RunPastPredictions(PredictionEngine& engine, const LotteryTables& tables, GameKind kind,
-                                        int method, int lastN) {
+PastPredictionReport RunPastPredictions(PredictionEngine& engine, const LotteryTables& tables,
+                                        GameKind kind, int method, int lastN) {
     PastPredictionReport report;
     const bool three = IsNumbers3(kind);
-    const int records = static_cast<int>(
-        std::min<std::int64_t>(std::max(tables.TousenCount, 0), static_cast<std::int64_t>(tables.TousenTable.size())));
+    const int records = static_cast<int>(std::min<std::int64_t>(
+        std::max(tables.TousenCount, 0), static_cast<std::int64_t>(tables.TousenTable.size())));
     int lastRegistered = records;
-    while (lastRegistered > 0 && !tables.TousenTable[static_cast<std::size_t>(lastRegistered) - 1].IsRegistered()) {
+    while (lastRegistered > 0 &&
+           !tables.TousenTable[static_cast<std::size_t>(lastRegistered) - 1].IsRegistered()) {
         --lastRegistered;
     }
     if (lastRegistered == 0 || lastN < 1) return report;

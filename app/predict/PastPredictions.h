@@ -24,8 +24,8 @@ struct PastPredictionRow {
 
 struct PastPredictionReport {
     std::vector<PastPredictionRow> rows;  // draw order
-    int tested = 0;      // draws predicted
-    int withResult = 0;  // of them, draws with a registered result
+    int tested = 0;                       // draws predicted
+    int withResult = 0;                   // of them, draws with a registered result
     // Draws where at least one of the ten proposals hit that way.
     int straightDraws = 0;
     int boxDraws = 0;
@@ -44,8 +44,9 @@ struct PastPredictionReport {
 // kMethodZorome; anything else acts as straight); NUMBERS4 ignores it. A draw
 // in the range without a result is tested but cannot hit. Without any
 // registered record, or with lastN below 1, nothing is tested. The engine's game
-// is set for the run and restored afterwards.
-PastPredictionReport RunPastPredictions(PredictionEngine& engine, const LotteryTables& tables, GameKind kind,
-                                        int method, int lastN = 50);
+// is set for the run and restored afterwards; its same-parity cache is on for
+// the run and off afterwards.
+PastPredictionReport RunPastPredictions(PredictionEngine& engine, const LotteryTables& tables,
+                                        GameKind kind, int method, int lastN = 50);
 
 }  // namespace digitrove

@@ -1,0 +1,343 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+#include "CliCommands.h"
+#include "CsvHistory.h"
+#include "LotteryFiles.h"
+#include "LotteryTables.h"
+#include "NumberCheck.h"
+#include "OleDate.h"
+#include "PastPredictions.h"
+#include "PredictionEngine.h"
+#include "StatsEngine.h"
+
+namespace digitrove::cli {
+namespace {
+
+std::string Padded(int number, GameKind kind) {
+    if (number < 0) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", DigitCount(kind), number);
+    return text;
+}
+
+std::string Yen(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string Plural(long long n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// A draw number from the command line, kept well inside int.
+int DrawNumberOption(const CliContext& c, const std::string& option, long long fallback) {
+    constexpr long long kLimit = 1'000'000'000;
+    return static_cast<int>(std::clamp(c.args.Integer(option).value_or(fallback), -kLimit, kLimit));
+}
+
+void RequireResults(const CliContext& c, GameKind kind) {
+    RequireReadableFolder(c.folder);
+    const std::string_view name = ResultFileName(kind);
+    if (DataFileSize(c.folder, name) < 0) {
+        throw DataError("no " + std::string(GameName(kind)) + " results in " +
+                        c.folder.Root().string() + " (" + std::string(name) + " is missing)");
+    }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw DataError("cannot read " + path + ": it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError("cannot read " + path + ": " + std::strerror(errno));
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw DataError("cannot read " + path);
+    return bytes;
+}
+
+// NUMBERS3 method names as `predict` takes them, and their numbers.
+int MethodNumber(const CliContext& c, GameKind kind, std::string& name) {
+    name = c.args.Value("--method").value_or("straight");
+    if (name != "straight" && name != "box" && name != "zorome") {
+        throw UsageError("--method must be straight, box or zorome, not '" + name + "'");
+    }
+    if (!IsNumbers3(kind)) name = "straight";
+    return name == "box" ? kMethodBox : name == "zorome" ? kMethodZorome : kMethodStraight;
+}
+
+std::string Rate(int hits, double chance, int draws) {
+    char text[128];
+    if (draws == 0) {
+        std::snprintf(text, sizeof text, "%s", Plural(hits, "draw").c_str());
+    } else {
+        std::snprintf(text, sizeof text, "%s (%.2f%%); ten random numbers: %.1f draws (%.2f%%)",
+                      Plural(hits, "draw").c_str(), 100.0 * hits / draws, chance,
+                      100.0 * chance / draws);
+    }
+    return text;
+}
+
+std::string JsonNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
+const char* Bool(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace
+
+int ImportCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    if (c.args.Positionals().empty()) throw UsageError("command 'import' needs the FILE to read");
+    const std::string path = c.args.Positionals().front();
+    const std::string bytes = ReadWholeFile(path);
+
+    std::error_code ec;
+    if (!std::filesystem::exists(c.folder.Root(), ec)) {
+        std::filesystem::create_directories(c.folder.Root(), ec);
+        if (ec)
+            throw DataError("cannot create data folder " + c.folder.Root().string() + ": " +
+                            ec.message());
+    }
+    RequireReadableFolder(c.folder);
+    LotteryTables tables;
+    tables.LoadCalendar(c.folder);
+    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+
+    const ImportPlan plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"));
+    for (const ImportProblem& problem : plan.problems)
+        c.err << "line " << problem.line << ": " << problem.reason << '\n';
+    if (!plan.HasUsableLine())
+        throw DataError(path + " holds no line that can be imported; nothing written");
+    std::vector<std::string> backups;
+    for (const std::string_view name : {ResultFileName(kind), kTyusenFileName}) {
+        if (DataFileSize(c.folder, name) >= 0) backups.push_back(ImportBackupName(kind, name));
+    }
+    if (const auto error = ApplyImport(c.folder, kind, plan)) {
+        throw DataError("cannot write the imported results into " + c.folder.Root().string() +
+                        ": " + error.message() + "; nothing written");
+    }
+    c.out << "Imported " << path << " into the " << GameName(kind) << " results in "
+          << c.folder.Root().string() << ":\n"
+          << "  added:        " << plan.added << '\n'
+          << "  overwritten:  " << plan.overwritten << '\n'
+          << "  kept:         " << plan.kept << '\n'
+          << "  gaps filled:  " << plan.gapsFilled << '\n'
+          << "  calendar:     " << Plural(plan.calendarAdded, "date") << " added\n"
+          << "  rejected:     " << Plural(static_cast<long long>(plan.problems.size()), "line")
+          << '\n';
+    if (plan.added + plan.overwritten + plan.gapsFilled + plan.calendarAdded == 0) {
+        c.out << "Nothing changed.\n";
+    } else if (!backups.empty()) {
+        c.out << "The files as they were are kept in "
+              << (c.folder.Root() / std::string(kImportBackupFolder)).string() << ": ";
+        for (std::size_t i = 0; i < backups.size(); ++i) c.out << (i ? ", " : "") << backups[i];
+        c.out << ".\n";
+    }
+    return kExitOk;
+}
+
+int ExportCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    RequireResults(c, kind);
+    LotteryTables tables;
+    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    const std::string text = ExportCsv(kind, tables);
+    if (c.args.Positionals().empty()) {
+        c.out << text;
+        return kExitOk;
+    }
+    const std::string path = c.args.Positionals().front();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (out) out.close();
+    if (!out) throw DataError("cannot write " + path + ": " + std::strerror(errno ? errno : EIO));
+    c.out << "Wrote " << Plural(tables.TousenCount, "record") << " of " << GameName(kind)
+          << " results to " << path << ".\n";
+    return kExitOk;
+}
+
+int CheckCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    const auto list = c.args.Value("--numbers");
+    if (!list) throw UsageError("command 'check' needs --numbers N[,N...]");
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list->find(',', start);
+        const std::string item =
+            list->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const bool digits =
+            !item.empty() && item.size() <= static_cast<std::size_t>(DigitCount(kind)) &&
+            std::all_of(item.begin(), item.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (!digits) {
+            throw UsageError("--numbers: '" + item + "' is not a " + std::string(GameName(kind)) +
+                             " number (0 to " +
+                             std::string(static_cast<std::size_t>(DigitCount(kind)), '9') + ")");
+        }
+        numbers.push_back(std::stoi(item));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+
+    const int firstGiven = DrawNumberOption(c, "--first", 1);
+    const int lastGiven = DrawNumberOption(c, "--last", kMaxDrawNumber);
+
+    RequireResults(c, kind);
+    LotteryTables tables;
+    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    const int first = std::max(firstGiven, 1);
+    const int last = std::min(lastGiven, tables.TousenCount);
+    const CheckReport report = CheckNumbers(kind, tables, numbers, first, last);
+
+    auto kindOf = [](const CheckHitRow& row) {
+        return row.straight ? "straight" : row.box ? "box" : "mini";
+    };
+    if (c.args.Has("--json")) {
+        c.out << "{\"game\":" << kind << ",\"numbers\":[";
+        for (std::size_t i = 0; i < numbers.size(); ++i) c.out << (i ? "," : "") << numbers[i];
+        c.out << "],\"first\":" << first << ",\"last\":" << last << ",\"draws\":" << report.draws
+              << ",\"won\":" << report.won << ",\"cost\":" << report.cost << ",\"hits\":[";
+        for (std::size_t i = 0; i < report.hits.size(); ++i) {
+            const CheckHitRow& row = report.hits[i];
+            c.out << (i ? "," : "") << "{\"draw\":" << row.draw << ",\"date\":\""
+                  << FormatOleDate(row.date, '-') << "\",\"winning\":" << row.winning
+                  << ",\"played\":" << row.played << ",\"kind\":\"" << kindOf(row)
+                  << "\",\"prize\":" << row.prize << '}';
+        }
+        c.out << "]}\n";
+        return kExitOk;
+    }
+
+    c.out << GameName(kind) << ": ";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        c.out << (i ? ", " : "") << Padded(numbers[i], kind);
+    if (first > last) {
+        c.out << " against no draw (the results run from draw 1 to " << tables.TousenCount << ")\n";
+    } else {
+        c.out << " against draws " << first << " to " << last << " (" << report.draws
+              << " with a result)\n";
+    }
+    int straight = 0, box = 0, mini = 0;
+    if (!report.hits.empty()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%6s  %-10s  %-7s  %-6s  %-8s  %11s\n", "Draw", "Date",
+                      "Winning", "Played", "Hit", "Prize");
+        c.out << line;
+    }
+    for (const CheckHitRow& row : report.hits) {
+        const std::string kindName = kindOf(row);
+        straight += kindName == "straight";
+        box += kindName == "box";
+        mini += kindName == "mini";
+        char line[200];
+        std::snprintf(line, sizeof line, "%6d  %-10s  %-7s  %-6s  %-8s  %11s\n", row.draw,
+                      FormatOleDate(row.date).c_str(), Padded(row.winning, kind).c_str(),
+                      Padded(row.played, kind).c_str(), kindName.c_str(), Yen(row.prize).c_str());
+        c.out << line;
+    }
+    if (report.hits.empty()) {
+        c.out << "No hits.\n";
+    } else {
+        c.out << Plural(static_cast<long long>(report.hits.size()), "hit") << ": " << straight
+              << " straight, " << box << " box";
+        if (IsNumbers3(kind)) c.out << ", " << mini << " mini";
+        c.out << ".\n";
+    }
+    const long long balance = report.won - report.cost;
+    c.out << "Won " << Yen(report.won) << " yen; cost " << Yen(report.cost) << " yen (200 yen x "
+          << Plural(static_cast<long long>(numbers.size()), "number") << " x "
+          << Plural(report.draws, "draw") << "); balance " << (balance > 0 ? "+" : "")
+          << Yen(balance) << " yen.\n";
+    return kExitOk;
+}
+
+int PastCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    std::string methodName;
+    const int method = MethodNumber(c, kind, methodName);
+    const long long lastN = c.args.Integer("--last").value_or(50);
+    if (lastN < 1) throw UsageError("--last must be a number of draws from 1 up");
+
+    RequireResults(c, kind);
+    LotteryTables tables;
+    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    StatsEngine stats(tables);
+    PredictionEngine engine(tables, stats);
+    const PastPredictionReport report = RunPastPredictions(
+        engine, tables, kind, method, static_cast<int>(std::min<long long>(lastN, kMaxDrawNumber)));
+    const int first = report.rows.empty() ? 0 : report.rows.front().draw;
+    const int last = report.rows.empty() ? 0 : report.rows.back().draw;
+
+    if (c.args.Has("--json")) {
+        c.out << "{\"game\":" << kind << ",\"method\":\"" << methodName << "\",\"first\":" << first
+              << ",\"last\":" << last << ",\"tested\":" << report.tested
+              << ",\"withResult\":" << report.withResult
+              << ",\"straightDraws\":" << report.straightDraws
+              << ",\"boxDraws\":" << report.boxDraws << ",\"miniDraws\":" << report.miniDraws
+              << ",\"chanceStraight\":" << JsonNumber(report.chanceStraight)
+              << ",\"chanceBox\":" << JsonNumber(report.chanceBox)
+              << ",\"chanceMini\":" << JsonNumber(report.chanceMini) << ",\"rows\":[";
+        for (std::size_t i = 0; i < report.rows.size(); ++i) {
+            const PastPredictionRow& row = report.rows[i];
+            c.out << (i ? "," : "") << "{\"draw\":" << row.draw << ",\"winning\":" << row.winning
+                  << ",\"numbers\":[";
+            for (std::size_t k = 0; k < row.numbers.size(); ++k)
+                c.out << (k ? "," : "") << row.numbers[k];
+            c.out << "],\"straight\":" << Bool(row.straight) << ",\"box\":" << Bool(row.box)
+                  << ",\"mini\":" << Bool(row.mini) << '}';
+        }
+        c.out << "]}\n";
+        return kExitOk;
+    }
+
+    const bool three = IsNumbers3(kind);
+    const char* label = !three                    ? "straight"
+                        : method == kMethodBox    ? "box, no repeated digit"
+                        : method == kMethodZorome ? "box, repeated digit only"
+                                                  : "straight and mini";
+    c.out << GameName(kind) << " past predictions (" << label << "): ";
+    if (report.tested == 0) {
+        c.out << "no registered result to test.\n";
+        return kExitOk;
+    }
+    c.out << "the last " << Plural(report.tested, "draw") << ", " << first << " to " << last << ", "
+          << report.withResult << " with a result.\n";
+    const int width = DigitCount(kind);
+    const int numbersWidth = 10 * (width + 1) - 1;
+    char line[200];
+    std::snprintf(line, sizeof line, "%6s  %-*s  %-*s  %s\n", "Draw", width, "Win", numbersWidth,
+                  "Proposed", "Hits");
+    c.out << line;
+    for (const PastPredictionRow& row : report.rows) {
+        std::string numbers;
+        for (const int n : row.numbers) numbers += (numbers.empty() ? "" : " ") + Padded(n, kind);
+        std::string hits;
+        if (row.straight) hits += " straight";
+        if (row.box) hits += " box";
+        if (row.mini) hits += " mini";
+        std::snprintf(line, sizeof line, "%6d  %-*s  %s  %s\n", row.draw, width,
+                      row.winning < 0 ? "-" : Padded(row.winning, kind).c_str(), numbers.c_str(),
+                      hits.empty() ? "-" : hits.c_str() + 1);
+        c.out << line;
+    }
+    c.out << "  straight: " << Rate(report.straightDraws, report.chanceStraight, report.withResult)
+          << '\n';
+    c.out << "  box:      " << Rate(report.boxDraws, report.chanceBox, report.withResult) << '\n';
+    if (three)
+        c.out << "  mini:     " << Rate(report.miniDraws, report.chanceMini, report.withResult)
+              << '\n';
+    return kExitOk;
+}
+
+}  // namespace digitrove::cli

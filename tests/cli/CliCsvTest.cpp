@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CliCommands.h"
+#include "CsvHistory.h"
+#include "LotteryFiles.h"
+#include "OleDate.h"
+#include "PastPredictions.h"
+#include "RawBytes.h"
+#include "StatsEngine.h"
+#include "TempFolder.h"
+
+using namespace digitrove;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string FixturePath(const char* name) {
+    return (std::filesystem::path(DIGITROVE_FIXTURES) / "csv" / name).string();
+}
+
+class CsvCli : public testing::Test {
+protected:
+    Outcome Cli(std::vector<std::string> args, const std::filesystem::path& dir) {
+        args.insert(args.begin(), {"--data-dir", dir.string()});
+        std::ostringstream out, err;
+        const int status = cli::Run(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+    Outcome Cli(std::vector<std::string> args) { return Cli(std::move(args), temp.Path()); }
+
+    // Draws 1..4 on 2024/01/04, 05, 09, 10 with 123, 312, 923, 456 and prizes
+    // that tell the draws apart; the calendar runs two draws further.
+    void WriteFourDraws() {
+        const double dates[] = {*ParseDate("2024-01-04"), *ParseDate("2024-01-05"),
+                                *ParseDate("2024-01-09"), *ParseDate("2024-01-10"),
+                                *ParseDate("2024-01-11"), *ParseDate("2024-01-12")};
+        const int numbers[] = {123, 312, 923, 456};
+        std::vector<TousenRecord> records;
+        for (int k = 1; k <= 4; ++k) {
+            records.push_back({static_cast<std::int16_t>(k), dates[k - 1],
+                               static_cast<std::int16_t>(numbers[k - 1]), 90000 + k, 15000 + k,
+                               52000 + k, 7500 + k, 9000 + k});
+        }
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(dates)));
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+    }
+
+    TempFolder temp;
+    DataFolder folder{temp.Path()};
+};
+
+TEST_F(CsvCli, WrongUsageAndMissingData) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"import", "--game", "3"}, 2, "command 'import' needs the FILE to read"},
+        {{"import", "a.csv"}, 2, "needs --game 3 or --game 4"},
+        {{"import", "--game", "3", "a.csv", "b.csv"}, 2, "unexpected argument 'b.csv'"},
+        {{"import", "--game", "3", "a.csv", "--json"},
+         2,
+         "unknown option --json for command 'import'"},
+        {{"export", "--game", "4", "a.csv", "b.csv"}, 2, "unexpected argument 'b.csv'"},
+        {{"check", "--game", "3"}, 2, "command 'check' needs --numbers N[,N...]"},
+        {{"check", "--game", "3", "--numbers", "1000"},
+         2,
+         "--numbers: '1000' is not a NUMBERS3 number (0 to 999)"},
+        {{"check", "--game", "4", "--numbers", "12,,3"},
+         2,
+         "--numbers: '' is not a NUMBERS4 number (0 to 9999)"},
+        {{"check", "--game", "3", "--numbers", "1x"}, 2, "'1x' is not a NUMBERS3 number"},
+        {{"check", "--game", "3", "--numbers", "1", "--first", "a"},
+         2,
+         "--first needs a whole number, not 'a'"},
+        {{"past", "--game", "3", "--last", "0"}, 2, "--last must be a number of draws from 1 up"},
+        {{"past", "--game", "3", "--method", "lucky"},
+         2,
+         "--method must be straight, box or zorome, not 'lucky'"},
+        {{"import", "--game", "3", (temp.Path() / "missing.csv").string()}, 1, "cannot read"},
+        {{"import", "--game", "3", temp.Path().string()}, 1, "it is a folder"},
+        {{"export", "--game", "3"}, 1, "no NUMBERS3 results in"},
+        {{"check", "--game", "4", "--numbers", "1234"}, 1, "no NUMBERS4 results in"},
+        {{"past", "--game", "3"}, 1, "(Tousen.Dat is missing)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    const Outcome help = Cli({"--help"});
+    for (const char* usage :
+         {"import --game 3|4 FILE [--overwrite]", "export --game 3|4 [FILE]",
+          "check --game 3|4 --numbers N[,N...] [--first A] [--last B] [--json]",
+          "past --game 3|4 [--method straight|box|zorome] [--last N] [--json]"}) {
+        EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+    }
+}
+
+TEST_F(CsvCli, ExportIsTheResultsTextAndImportsBackUnchanged) {
+    const std::filesystem::path source = temp.Path() / "source", copy = temp.Path() / "copy";
+    ASSERT_EQ(Cli({"--today", "2024-06-01", "sample-data", source.string(), "--seed", "9"}).status,
+              0);
+    for (const char* game : {"3", "4"}) {
+        SCOPED_TRACE(game);
+        const Outcome results = Cli({"results", "--game", game, "--csv"}, source);
+        const Outcome exported = Cli({"export", "--game", game}, source);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(exported.out, results.out);
+
+        const std::string file = (temp.Path() / (std::string("export") + game + ".csv")).string();
+        const Outcome written = Cli({"export", "--game", game, file}, source);
+        EXPECT_EQ(written.status, 0);
+        const auto records = std::count(results.out.begin(), results.out.end(), '\n') - 1;
+        EXPECT_EQ(written.out, "Wrote " + std::to_string(records) + " records of NUMBERS" + game +
+                                   " results to " + file + ".\n");
+        EXPECT_EQ(ReadText(file), results.out);
+
+        // Into a folder that does not exist yet, and back out.
+        const Outcome imported = Cli({"import", "--game", game, file}, copy);
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_TRUE(imported.err.empty()) << imported.err;
+        EXPECT_NE(imported.out.find("  added:        " + std::to_string(records) + "\n"),
+                  std::string::npos)
+            << imported.out;
+        // Nothing to back up at first; the calendar before the second game's import.
+        const bool calendarWasThere = std::string(game) == "4";
+        EXPECT_EQ(imported.out.find("kept in " + (copy / "Import_Backup").string() +
+                                    ": NUMBERS4_Tyusen.Dat.\n") != std::string::npos,
+                  calendarWasThere);
+        EXPECT_EQ(std::filesystem::exists(copy / "Import_Backup"), calendarWasThere);
+        EXPECT_EQ(Cli({"export", "--game", game}, copy).out, results.out);
+
+        // Into its own folder: nothing changes.
+        const std::string name = std::string(game) == "3" ? "Tousen.Dat" : "Tousen4.Dat";
+        const std::string before = ReadText(source / name);
+        const Outcome again = Cli({"import", "--game", game, file, "--overwrite"}, source);
+        EXPECT_EQ(again.status, 0);
+        EXPECT_NE(again.out.find("  kept:         " + std::to_string(records) + "\n"),
+                  std::string::npos);
+        EXPECT_NE(again.out.find("Nothing changed.\n"), std::string::npos);
+        EXPECT_EQ(ReadText(source / name), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(source / "Import_Backup"));
+}
+
+TEST_F(CsvCli, ImportPrintsTheCountsAndEveryRejectedLine) {
+    temp.Write("Tyusen.Dat", RawDates({*ParseDate("2024-01-04"), *ParseDate("2024-01-05"),
+                                       *ParseDate("2024-01-09"), *ParseDate("2024-01-10"),
+                                       *ParseDate("2024-01-11"), *ParseDate("2024-01-12")}));
+    temp.Write("Tousen.Dat",
+               Concat({RawRecord(1, *ParseDate("2024-01-04"), 111, {99000, 0, 49500, 0, 9900}),
+                       RawRecord(2, *ParseDate("2024-01-05"), -1, {0, 0, 0, 0, 0})}));
+    const auto original = temp.Read("Tousen.Dat");
+    LotteryTables tables;
+    tables.LoadCalendar(folder);
+    tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+    const ImportPlan plan =
+        PlanImport(kNumbers3, ReadText(FixturePath("numbers3-cp932.csv")), tables, false);
+
+    const Outcome r = Cli({"import", "--game", "3", FixturePath("numbers3-cp932.csv")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported " + FixturePath("numbers3-cp932.csv") +
+                         " into the NUMBERS3 results in " + temp.Path().string() +
+                         ":\n"
+                         "  added:        2\n"
+                         "  overwritten:  0\n"
+                         "  kept:         1\n"
+                         "  gaps filled:  3\n"
+                         "  calendar:     1 date added\n"
+                         "  rejected:     10 lines\n"
+                         "The files as they were are kept in " +
+                         (temp.Path() / "Import_Backup").string() +
+                         ": NUMBERS3_Tousen.Dat, NUMBERS3_Tyusen.Dat.\n");
+    std::string expectedErr;
+    for (const auto& p : plan.problems)
+        expectedErr += "line " + std::to_string(p.line) + ": " + p.reason + "\n";
+    EXPECT_EQ(r.err, expectedErr);
+    EXPECT_EQ(
+        r.err.rfind(
+            "line 4: date 2024/01/10 differs from the calendar's date of draw 3, 2024/01/09\n", 0),
+        0u);
+    EXPECT_EQ(temp.Read("Tousen.Dat"), PackTousenFile(plan.records));
+    EXPECT_EQ(ReadText(temp.Path() / "Import_Backup" / "NUMBERS3_Tousen.Dat"),
+              std::string(original.begin(), original.end()));
+
+    const Outcome overwrite =
+        Cli({"import", "--game", "3", FixturePath("numbers3-utf8.csv"), "--overwrite"});
+    EXPECT_EQ(overwrite.status, 0);
+    EXPECT_NE(overwrite.out.find(
+                  "  added:        0\n  overwritten:  1\n  kept:         2\n  gaps filled:  0\n"),
+              std::string::npos)
+        << overwrite.out;
+}
+
+TEST_F(CsvCli, ImportThatCannotBeWrittenWritesNothing) {
+    WriteFourDraws();
+    const std::string csv = (temp.Path() / "new.csv").string();
+    std::ofstream(csv) << "5,2024/01/11,047,1,2,3,4,5\n";
+    const auto calendar = temp.Read("Tyusen.Dat");
+
+    std::filesystem::rename(temp.Path() / "Tousen.Dat", temp.Path() / "kept.dat");
+    std::filesystem::create_directory(temp.Path() / "Tousen.Dat");
+    const Outcome blocked = Cli({"import", "--game", "3", csv});
+    EXPECT_EQ(blocked.status, cli::kExitDataError);
+    EXPECT_NE(blocked.err.find("cannot write the imported results into " + temp.Path().string() +
+                               ": Is a directory; nothing written"),
+              std::string::npos)
+        << blocked.err;
+    EXPECT_EQ(temp.Read("Tyusen.Dat"), calendar);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Import_Backup"));
+
+    std::ofstream(csv)
+        << "draw,date,number,straight,box,set_straight,set_box,mini\n5,2024/01/11,47,1,2,3,4,5\n";
+    const TempFolder empty;
+    const Outcome unusable = Cli({"import", "--game", "3", csv}, empty.Path());
+    EXPECT_EQ(unusable.status, cli::kExitDataError);
+    EXPECT_EQ(unusable.err, "line 2: winning number '47' must have 3 digits\ndigitrove-cli: " +
+                                csv + " holds no line that can be imported; nothing written\n");
+    EXPECT_TRUE(std::filesystem::is_empty(empty.Path()));
+}
+
+TEST_F(CsvCli, CheckListsEveryHitThenWinningsAgainstCost) {
+    WriteFourDraws();
+    const Outcome text = Cli({"check", "--game", "3", "--numbers", "123"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(
+        text.out,
+        "NUMBERS3: 123 against draws 1 to 4 (4 with a result)\n"
+        "  Draw  Date        Winning  Played  Hit             Prize\n"
+        "     1  2024/01/04  123      123     straight       90,001\n"
+        "     2  2024/01/05  312      123     box            15,002\n"
+        "     3  2024/01/09  923      123     mini            9,003\n"
+        "3 hits: 1 straight, 1 box, 1 mini.\n"
+        "Won 114,006 yen; cost 800 yen (200 yen x 1 number x 4 draws); balance +113,206 yen.\n");
+
+    const Outcome json = Cli(
+        {"check", "--game", "3", "--numbers", "123,7", "--first", "2", "--last", "99", "--json"});
+    EXPECT_EQ(json.out,
+              "{\"game\":3,\"numbers\":[123,7],\"first\":2,\"last\":4,\"draws\":3,\"won\":24005,"
+              "\"cost\":1200,\"hits\":["
+              "{\"draw\":2,\"date\":\"2024-01-05\",\"winning\":312,\"played\":123,\"kind\":\"box\","
+              "\"prize\":15002},"
+              "{\"draw\":3,\"date\":\"2024-01-09\",\"winning\":923,\"played\":123,\"kind\":"
+              "\"mini\",\"prize\":9003}]}\n");
+
+    const Outcome none = Cli({"check", "--game", "3", "--numbers", "007,008", "--first", "4"});
+    EXPECT_EQ(none.out,
+              "NUMBERS3: 007, 008 against draws 4 to 4 (1 with a result)\n"
+              "No hits.\n"
+              "Won 0 yen; cost 400 yen (200 yen x 2 numbers x 1 draw); balance -400 yen.\n");
+    const Outcome outside = Cli({"check", "--game", "3", "--numbers", "7", "--first", "9"});
+    EXPECT_EQ(outside.out.substr(0, outside.out.find('\n')),
+              "NUMBERS3: 007 against no draw (the results run from draw 1 to 4)");
+}
+
+TEST_F(CsvCli, PastShowsEachDrawAndTheRatesBesideChance) {
+    std::vector<TousenRecord> records;
+    for (int k = 1; k <= 120; ++k) {
+        records.push_back({static_cast<std::int16_t>(k), 45000.0 + k,
+                           static_cast<std::int16_t>((k * 379) % 1000), 90000, 15000, 50000, 7500,
+                           9000});
+    }
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+    LotteryTables tables;
+    tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+    StatsEngine stats(tables);
+    PredictionEngine engine(tables, stats);
+    const PastPredictionReport report =
+        RunPastPredictions(engine, tables, kNumbers3, kMethodBox, 10);
+
+    const Outcome json = Cli({"past", "--game", "3", "--method", "box", "--last", "10", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(
+        json.out.rfind("{\"game\":3,\"method\":\"box\",\"first\":111,\"last\":120,\"tested\":10,"
+                       "\"withResult\":10,\"straightDraws\":" +
+                           std::to_string(report.straightDraws) +
+                           ",\"boxDraws\":" + std::to_string(report.boxDraws) +
+                           ",\"miniDraws\":" + std::to_string(report.miniDraws) + ",",
+                       0),
+        0u)
+        << json.out;
+    std::string numbers;
+    for (const int n : report.rows.back().numbers)
+        numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
+    EXPECT_NE(json.out.find("{\"draw\":120,\"winning\":480,\"numbers\":[" + numbers + "]"),
+              std::string::npos);
+
+    const Outcome text = Cli({"past", "--game", "3", "--method", "box", "--last", "10"});
+    EXPECT_EQ(
+        text.out.rfind(
+            "NUMBERS3 past predictions (box, no repeated digit): the last 10 draws, 111 to 120, "
+            "10 with a result.\n  Draw  Win  Proposed",
+            0),
+        0u)
+        << text.out;
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 2 + 10 + 3);
+    EXPECT_NE(text.out.find("\n  box:      " + std::to_string(report.boxDraws) + " draw"),
+              std::string::npos);
+
+    // The default of 50 draws; NUMBERS4 has no mini line.
+    std::vector<TousenRecord> four = records;
+    for (auto& r : four) r.Mini = 0;
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tousen4.Dat", PackTousenFile(four)));
+    const Outcome fourText = Cli({"past", "--game", "4"});
+    EXPECT_NE(
+        fourText.out.find("NUMBERS4 past predictions (straight): the last 50 draws, 71 to 120,"),
+        std::string::npos);
+    EXPECT_EQ(fourText.out.find("  mini:"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "History.h"
+#include "NumberCheck.h"
+
+using namespace digitrove;
+
+namespace {
+
+// Winning numbers with prizes that tell the classes apart: straight 90000 + k,
+// box 15000 + k, mini 9000 + k for draw k.
+LotteryTables WithPrizes(const std::vector<int>& numbers) {
+    LotteryTables tables = HistoryOf(numbers);
+    for (int k = 1; k <= tables.TousenCount; ++k) {
+        TousenRecord& r = tables.TousenTable[static_cast<std::size_t>(k) - 1];
+        r.Straight = 90000 + k;
+        r.Box = 15000 + k;
+        r.SetStraight = 52000 + k;
+        r.SetBox = 7500 + k;
+        r.Mini = 9000 + k;
+    }
+    return tables;
+}
+
+enum class Paid { None, Straight, Box, Mini };
+
+std::int64_t PrizeOf(Paid paid, int draw) {
+    switch (paid) {
+        case Paid::Straight:
+            return 90000 + draw;
+        case Paid::Box:
+            return 15000 + draw;
+        case Paid::Mini:
+            return 9000 + draw;
+        case Paid::None:
+            break;
+    }
+    return 0;
+}
+
+TEST(CheckNumbers, EachKindOfHitPaysOneClassAndTheTotalsAddUp) {
+    struct Draw {
+        int winning;
+        Paid for123;  // what the number 123 is paid on this draw
+        Paid for905;  // and 905
+    };
+    const Draw draws[] = {
+        {123, Paid::Straight, Paid::None},  // straight, box and mini at once: the straight prize
+                                            // only
+        {312, Paid::Box, Paid::None},
+        {923, Paid::Mini, Paid::None},
+        {456, Paid::None, Paid::None},
+        {-1, Paid::None, Paid::None},  // no result: no draw, no cost
+        {23, Paid::Mini, Paid::None},
+        {509, Paid::None, Paid::Box},
+        {5, Paid::None, Paid::Mini},
+        {905, Paid::None, Paid::Straight},
+    };
+    std::vector<int> numbers;
+    for (const auto& d : draws) numbers.push_back(d.winning);
+    const LotteryTables tables = WithPrizes(numbers);
+
+    struct Range {
+        int first, last;
+    };
+    for (const Range range : {Range{-5, 100}, Range{2, 3}, Range{6, 9}, Range{5, 5}, Range{4, 2}}) {
+        SCOPED_TRACE(testing::Message() << range.first << " to " << range.last);
+        const CheckReport report =
+            CheckNumbers(kNumbers3, tables, {123, 905}, range.first, range.last);
+
+        std::vector<std::pair<int, int>> expectedHits;  // draw, played
+        std::int64_t won = 0;
+        int withResult = 0;
+        for (int k = std::max(range.first, 1); k <= std::min<int>(range.last, std::size(draws));
+             ++k) {
+            const Draw& d = draws[k - 1];
+            withResult += d.winning >= 0;
+            for (const auto& [played, paid] :
+                 {std::pair{123, d.for123}, std::pair{905, d.for905}}) {
+                if (paid == Paid::None) continue;
+                expectedHits.emplace_back(k, played);
+                won += PrizeOf(paid, k);
+            }
+        }
+        ASSERT_EQ(report.hits.size(), expectedHits.size());
+        for (std::size_t i = 0; i < expectedHits.size(); ++i) {
+            const CheckHitRow& row = report.hits[i];
+            const Draw& d = draws[row.draw - 1];
+            EXPECT_EQ(row.draw, expectedHits[i].first);
+            EXPECT_EQ(row.played, expectedHits[i].second);
+            EXPECT_EQ(row.winning, d.winning);
+            EXPECT_EQ(row.date, tables.TousenTable[static_cast<std::size_t>(row.draw) - 1].TDate);
+            const Paid paid = row.played == 123 ? d.for123 : d.for905;
+            EXPECT_EQ(row.prize, PrizeOf(paid, row.draw));
+            EXPECT_EQ(row.straight, paid == Paid::Straight);
+            if (paid == Paid::Box) {
+                EXPECT_TRUE(row.box && !row.straight);
+            }
+            if (paid == Paid::Mini) {
+                EXPECT_TRUE(row.mini && !row.box && !row.straight);
+            }
+        }
+        EXPECT_EQ(report.draws, withResult);
+        EXPECT_EQ(report.won, won);
+        EXPECT_EQ(report.cost, 200 * 2 * withResult);
+    }
+
+    // The straight hit also counts as box and mini, yet is paid once.
+    const CheckReport first = CheckNumbers(kNumbers3, tables, {123}, 1, 1);
+    ASSERT_EQ(first.hits.size(), 1u);
+    EXPECT_TRUE(first.hits[0].straight && first.hits[0].box && first.hits[0].mini);
+    EXPECT_EQ(first.won, 90001);
+}
+
+TEST(CheckNumbers, Numbers4AndTheNumbersThatCount) {
+    const LotteryTables tables = WithPrizes({1234, 4321, 7, 1122});
+    // 1234: straight on draw 1, box on draw 2; 7000 boxes 0007; 2211 boxes 1122; no mini in
+    // NUMBERS4.
+    const CheckReport report = CheckNumbers(kNumbers4, tables, {1234, 7000, 2211, 234}, 1, 4);
+    ASSERT_EQ(report.hits.size(), 4u);
+    const std::pair<int, std::int64_t> expected[] = {
+        {1, 90001}, {2, 15002}, {3, 15003}, {4, 15004}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(report.hits[i].draw, expected[i].first);
+        EXPECT_EQ(report.hits[i].prize, expected[i].second);
+        EXPECT_FALSE(report.hits[i].mini);
+    }
+    EXPECT_EQ(report.won, 90001 + 15002 + 15003 + 15004);
+    EXPECT_EQ(report.cost, 200 * 4 * 4);
+
+    // A number outside the game never hits and costs nothing; a repeated one is a second ticket.
+    const CheckReport odd = CheckNumbers(kNumbers3, WithPrizes({47}), {1047, -1, 47, 47}, 1, 1);
+    EXPECT_EQ(odd.hits.size(), 2u);
+    EXPECT_EQ(odd.won, 2 * 90001);
+    EXPECT_EQ(odd.cost, 200 * 2);
+
+    // The slot after the last record reads as number 0; it lies outside every range.
+    const CheckReport past = CheckNumbers(kNumbers3, WithPrizes({47}), {0}, 1, 2);
+    EXPECT_TRUE(past.hits.empty());
+    EXPECT_EQ(past.draws, 1);
+}
+
+}  // namespace
