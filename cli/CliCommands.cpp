@@ -36,11 +36,13 @@ Commands:
                                  next draw); NUMBERS4 has one method
   stats --game 3|4 --kind digits|zorome|linkage|pairs --first A --last B [--json]
                                  statistics of draws A to B
-  backtest --game 3|4 [--out FILE]
+  backtest --game 3|4 [--out FILE] [--method straight|box|zorome] [--last N]
                                  predict every past draw, write the hits to the
                                  report (default: YOSO_RESULT.dat or
                                  YOSO_RESULT4.dat in the data folder) and compare
-                                 them with what ten random numbers would hit
+                                 them with what ten random numbers would hit; then
+                                 the proposals for the last N draws (default 50)
+                                 beside their results, as `past` shows them
   import --game 3|4 FILE [--overwrite]
                                  read results from comma-separated text (UTF-8
                                  or code page 932): draw,date,number,straight,
@@ -78,7 +80,7 @@ const std::vector<CommandEntry>& Commands() {
         {{"sample-data", {"--seed"}, {"--if-empty"}, 1}, SampleDataCommand},
         {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
-        {{"backtest", {"--game", "--out"}, {}, 0}, BackTestCommand},
+        {{"backtest", {"--game", "--out", "--method", "--last"}, {}, 0}, BackTestCommand},
         {{"import", {"--game"}, {"--overwrite"}, 1}, ImportCommand},
         {{"export", {"--game"}, {}, 1}, ExportCommand},
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},

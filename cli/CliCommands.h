@@ -46,6 +46,10 @@ int PredictCommand(const CliContext& context);
 int StatsCommand(const CliContext& context);
 int BackTestCommand(const CliContext& context);
 
+// The proposals for each of the last N draws (--last, default 50; --method)
+// against the results, as `past` prints them; `backtest` prints it too.
+int PastPredictionsReport(const CliContext& context, GameKind kind, bool json);
+
 // Shared by the commands.
 GameKind GameOption(const CliArguments& args, bool required = true);
 void RequireReadableFolder(const DataFolder& folder);

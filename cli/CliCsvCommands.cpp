@@ -262,8 +262,9 @@ int CheckCommand(const CliContext& c) {
     return kExitOk;
 }
 
-int PastCommand(const CliContext& c) {
-    const GameKind kind = GameOption(c.args);
+int PastCommand(const CliContext& c) { return PastPredictionsReport(c, GameOption(c.args), c.args.Has("--json")); }
+
+int PastPredictionsReport(const CliContext& c, GameKind kind, bool json) {
     std::string methodName;
     const int method = MethodNumber(c, kind, methodName);
     const long long lastN = c.args.Integer("--last").value_or(50);
@@ -279,7 +280,7 @@ int PastCommand(const CliContext& c) {
     const int first = report.rows.empty() ? 0 : report.rows.front().draw;
     const int last = report.rows.empty() ? 0 : report.rows.back().draw;
 
-    if (c.args.Has("--json")) {
+    if (json) {
         c.out << "{\"game\":" << kind << ",\"method\":\"" << methodName << "\",\"first\":" << first
               << ",\"last\":" << last << ",\"tested\":" << report.tested
               << ",\"withResult\":" << report.withResult

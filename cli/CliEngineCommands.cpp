@@ -217,8 +217,9 @@ int BackTestCommand(const CliContext& c) {
         throw DataError("cannot write the report " + result.summary.report.string() + ": " +
                         result.error.message());
     }
-    c.out << FormatBackTestSummary(result.summary);
-    return kExitOk;
+    c.out << FormatBackTestSummary(result.summary) << '\n';
+    // The proposals of the last draws beside their results.
+    return PastPredictionsReport(c, kind, false);
 }
 
 }  // namespace digitrove::cli

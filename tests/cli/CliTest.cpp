@@ -334,6 +334,10 @@ TEST_F(EngineCliTest, BacktestWritesItsReportAndSummary) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("ten random numbers"), std::string::npos);
+    // Then the proposals of the last draws beside their results.
+    EXPECT_NE(r.out.find("NUMBERS3 past predictions (straight and mini): the last 50 draws, 211 to 260"),
+              std::string::npos)
+        << r.out;
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "YOSO_RESULT.dat"));
 
     const std::string out = (temp.Path() / "elsewhere.dat").string();
