@@ -10,7 +10,7 @@ CliArguments::CliArguments(const std::vector<std::string>& args,
                            const std::set<std::string>& globalValueOptions,
                            const std::set<std::string>& globalFlags) {
     // First pass: find the command, so its own options are known.
-    const CommandSpec* spec = nullptr;
+    const CommandSpec* definition = nullptr;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) == 0) {
@@ -25,7 +25,7 @@ CliArguments::CliArguments(const std::vector<std::string>& args,
         const auto it = std::find_if(commands.begin(), commands.end(),
                                      [&](const CommandSpec& c) { return c.name == arg; });
         if (it == commands.end()) throw UsageError("unknown command '" + arg + "'");
-        spec = &*it;
+        definition = &*it;
         command_ = arg;
         break;
     }
@@ -38,7 +38,7 @@ CliArguments::CliArguments(const std::vector<std::string>& args,
                 commandSeen = true;
                 continue;
             }
-            if (!spec || static_cast<int>(positionals_.size()) >= spec->maxPositionals) {
+            if (!definition || static_cast<int>(positionals_.size()) >= definition->maxPositionals) {
                 throw UsageError("unexpected argument '" + arg + "'");
             }
             positionals_.push_back(arg);
@@ -46,8 +46,8 @@ CliArguments::CliArguments(const std::vector<std::string>& args,
         }
         const auto eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const bool isValue = globalValueOptions.count(name) || (spec && spec->valueOptions.count(name));
-        const bool isFlag = globalFlags.count(name) || (spec && spec->flags.count(name));
+        const bool isValue = globalValueOptions.count(name) || (definition && definition->valueOptions.count(name));
+        const bool isFlag = globalFlags.count(name) || (definition && definition->flags.count(name));
         if (isValue) {
             std::string value;
             if (eq != std::string::npos) {
@@ -63,7 +63,7 @@ CliArguments::CliArguments(const std::vector<std::string>& args,
             flags_.insert(name);
         } else {
             throw UsageError("unknown option " + name +
-                             (spec ? " for command '" + spec->name + "'" : std::string()));
+                             (definition ? " for command '" + definition->name + "'" : std::string()));
         }
     }
 }

@@ -69,7 +69,7 @@ Exit status: 0 success, 1 data that cannot be read or written, 2 wrong usage.
 )";
 
 struct CommandEntry {
-    CommandSpec spec;
+    CommandSpec definition;
     std::function<int(const CliContext&)> run;
 };
 
@@ -119,9 +119,9 @@ void RequireReadableFolder(const DataFolder& folder) {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        std::vector<CommandSpec> specs;
-        for (const auto& entry : Commands()) specs.push_back(entry.spec);
-        const CliArguments parsed(args, specs, {"--data-dir", "--today"}, {"--help", "--version"});
+        std::vector<CommandSpec> definitions;
+        for (const auto& entry : Commands()) definitions.push_back(entry.definition);
+        const CliArguments parsed(args, definitions, {"--data-dir", "--today"}, {"--help", "--version"});
 
         if (parsed.Has("--help")) {
             out << kUsage;
@@ -145,7 +145,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                                     : DefaultDataFolder(ProgramFolder())),
                                  today, dataDir.has_value(), parsed, out, err};
         for (const auto& entry : Commands()) {
-            if (entry.spec.name == parsed.Command()) return entry.run(context);
+            if (entry.definition.name == parsed.Command()) return entry.run(context);
         }
         throw UsageError("unknown command '" + parsed.Command() + "'");
     } catch (const UsageError& e) {
