@@ -18,14 +18,6 @@
 namespace digitrove {
 namespace {
 
-PictureButton* MakeButton(QWidget* parent, const char* name, art::Button picture, int x, int y) {
-    auto* button = new PictureButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    const QImage image = art::ButtonPicture(picture);
-    button->setPixmap(QPixmap::fromImage(image));
-    button->setGeometry(x, y, image.width(), image.height());
-    return button;
-}
 
 const QStringList& DigitLabels() {
     static const QStringList labels = [] {
@@ -59,12 +51,12 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     logo_ = new QLabel(this);
     logo_->setObjectName(QStringLiteral("numbersLogo"));
 
-    connect(MakeButton(this, "ImageTitleLeft", art::Button::ArrowLeft, 16, 104), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "ImageTitleLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 104), &PictureButton::clicked, this,
             &GraphForm::ImageTitleLeft_Click);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("ImageTitle"));
     title_->setGeometry(112, 112, 438, 31);
-    connect(MakeButton(this, "ImageTitleRight", art::Button::ArrowRight, 552, 104), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "ImageTitleRight", art::ButtonPicture(art::Button::ArrowRight), 552, 104), &PictureButton::clicked, this,
             &GraphForm::ImageTitleRight_Click);
 
     Graph1 = new GraphControl(this);
@@ -77,12 +69,12 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     Graph3->setObjectName(QStringLiteral("Graph3"));
     Graph3->setGeometry(320, 144, 297, 223);
 
-    connect(MakeButton(this, "ImageLeft", art::Button::ArrowLeft, 16, 384), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 384), &PictureButton::clicked, this,
             &GraphForm::ImageLeft_Click);
     kaisu_ = new QLabel(this);
     kaisu_->setObjectName(QStringLiteral("ImageKaisu"));
     kaisu_->setGeometry(128, 388, 140, 31);
-    connect(MakeButton(this, "ImageRight", art::Button::ArrowRight, 312, 384), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 312, 384), &PictureButton::clicked, this,
             &GraphForm::ImageRight_Click);
 
     panel_ = new QWidget(this);
@@ -112,9 +104,9 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     tilde->setGeometry(87, 15, 25, 33);
     panel_->hide();
 
-    connect(MakeButton(this, "PrintButton", art::Button::Print, 376, 366), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 376, 366), &PictureButton::clicked, this,
             &GraphForm::PrintButton_Click);
-    connect(MakeButton(this, "ReturnButton", art::Button::Return, 496, 366), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 496, 366), &PictureButton::clicked, this,
             &GraphForm::ReturnButton_Click);
     focus_ = new QLineEdit(this);
     focus_->setObjectName(QStringLiteral("Text1"));

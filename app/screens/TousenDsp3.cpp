@@ -60,13 +60,6 @@ QString CellStyle(bool selected) {
                     : QStringLiteral("border: 1px solid #2b2f45; background: transparent; color: #1e2235;");
 }
 
-PictureButton* MakeButton(QWidget* parent, const char* name, art::Button picture, int x) {
-    auto* button = new PictureButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPixmap(QPixmap::fromImage(art::ButtonPicture(picture)));
-    button->setGeometry(x, 366, 116, 69);
-    return button;
-}
 
 }  // namespace
 
@@ -90,15 +83,15 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
     connect(VScroll1, &QScrollBar::valueChanged, this, &TousenDsp3::VScroll1_Change);
     connect(VScroll1, &QScrollBar::sliderMoved, this, [] { QApplication::processEvents(); });
 
-    connect(MakeButton(this, "AddButton", art::Button::Add, 24), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "AddButton", art::ButtonPicture(art::Button::Add), 24, 366), &PictureButton::clicked, this,
             &TousenDsp3::AddButton_Click);
-    connect(MakeButton(this, "UpdateButton", art::Button::Update, 144), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "UpdateButton", art::ButtonPicture(art::Button::Update), 144, 366), &PictureButton::clicked, this,
             &TousenDsp3::UpdateButton_Click);
-    connect(MakeButton(this, "DelButton", art::Button::Delete, 264), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "DelButton", art::ButtonPicture(art::Button::Delete), 264, 366), &PictureButton::clicked, this,
             &TousenDsp3::DelButton_Click);
-    connect(MakeButton(this, "PrintButton", art::Button::Print, 384), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 384, 366), &PictureButton::clicked, this,
             &TousenDsp3::PrintButton_Click);
-    connect(MakeButton(this, "ReturnButton", art::Button::Return, 504), &PictureButton::clicked, this,
+    connect(MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366), &PictureButton::clicked, this,
             &TousenDsp3::ReturnButton_Click);
 
     // Real data in and out, and the player's own numbers.

@@ -27,13 +27,6 @@ namespace {
 
 constexpr int kHiddenTop = -47;  // 700 twips above the row: out of sight
 
-PictureButton* MakeButton(QWidget* parent, const char* name, const QImage& picture, int x, int y) {
-    auto* button = new PictureButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPixmap(QPixmap::fromImage(picture));
-    button->setGeometry(x, y, picture.width(), picture.height());
-    return button;
-}
 
 // Runs pending events once, waiting up to `ms` for one to come.
 void ProcessEventsFor(int ms) {
@@ -84,9 +77,9 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
         }
     }
 
-    connect(MakeButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 376), &PictureButton::clicked,
+    connect(MakePictureButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 376), &PictureButton::clicked,
             this, &YosoDsp::ImageLeft_Click);
-    connect(MakeButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 200, 376), &PictureButton::clicked,
+    connect(MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 200, 376), &PictureButton::clicked,
             this, &YosoDsp::ImageRight_Click);
     QFont labelFont(QStringLiteral("IPAPGothic"));
     labelFont.setPixelSize(20);
@@ -103,12 +96,12 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     tyusenKaisu_->setGeometry(80, 376, 121, 25);
     tyusenDate_->setGeometry(80, 400, 121, 25);
 
-    print_ = MakeButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 264, 366);
+    print_ = MakePictureButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 264, 366);
     print_->hide();
     connect(print_, &PictureButton::clicked, this, &YosoDsp::PrintButton_Click);
-    yoso_ = MakeButton(this, "YosoButton", art::ButtonPicture(art::Button::Predict), 384, 366);
+    yoso_ = MakePictureButton(this, "YosoButton", art::ButtonPicture(art::Button::Predict), 384, 366);
     connect(yoso_, &PictureButton::clicked, this, &YosoDsp::YosoButton_Click);
-    connect(MakeButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366), &PictureButton::clicked,
+    connect(MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366), &PictureButton::clicked,
             this, &YosoDsp::ReturnButton_Click);
 
     auto* past = new QPushButton(QStringLiteral("過去の予想と結果"), this);
