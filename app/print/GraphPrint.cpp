@@ -217,99 +217,16 @@ void PrintGraphDoc(PrintPage& page, GraphForm& screen, int kind) {
 }
 
 GraphPrint::GraphPrint(GraphForm& screen, int kind, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      printKind(kind), screen_(screen) {
-    setObjectName(QStringLiteral("GraphPrint"));
-    setWindowTitle(AppTitle());
-    setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    Label1 = new QLabel(QStringLiteral("印刷中"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(24);
-    Label1->setFont(font);
-    ReturnButton = new PictureButton(this);
-    ReturnButton->setObjectName(QStringLiteral("ReturnButton"));
-    ReturnButton->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Cancel)));
-    connect(ReturnButton, &PictureButton::clicked, this, &GraphPrint::ReturnButton_Click);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, &GraphPrint::Timer1_Timer);
-    resize(222, 116);
-    double scaleY = 1, scaleX = 1;
-    FitFormToScreen(this, 116, 222, scaleY, scaleX);
-    setFixedSize(size());
-    Label1->setGeometry(76, 8, 97, 33);
-    ReturnButton->setGeometry(56, 40, 116, 69);
+    : PrintingNotice(QStringLiteral("GraphPrint"), 222, 116, 40, parent), printKind(kind), screen_(screen) {
     // At the graph screen's top, centred over it.
     const QRect g = screen.geometry();
     move(g.left() + (g.width() - width()) / 2, g.top());
 }
 
-GraphPrint::~GraphPrint() = default;
-
-void GraphPrint::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!printing_ && !stopped_) Timer1->start();
+void GraphPrint::PrintDocument(PrintPage& page) {
+    PrintGraphDoc(page, screen_, printKind);
+    page.EndPrintDoc();
 }
-
-void GraphPrint::Timer1_Timer() {
-    Timer1->stop();
-    if (printing_ || stopped_) return;
-    printing_ = true;
-    auto report = [this](const QString& description) {
-        outcome_ = PrintOutcome::Failed;
-        if (surface_) {
-            try {
-                surface_->AbortDoc();
-            } catch (...) {
-            }
-        }
-        Shell().dialogs->Warn(this, description);
-    };
-    try {
-        surface_ = OpenPrintSurface(this);
-        if (surface_) {
-            PrintPage page(*surface_);
-            page.yield = [this] {
-                QCoreApplication::processEvents();
-                if (stopped_) throw PrintStopped{};
-            };
-            PrintGraphDoc(page, screen_, printKind);
-            page.EndPrintDoc();
-            outcome_ = PrintOutcome::Printed;
-        }
-    } catch (const PrintStopped&) {
-        outcome_ = PrintOutcome::Stopped;
-    } catch (const PrintError& error) {
-        report(error.Description());
-    } catch (const std::exception& error) {
-        report(QString::fromLocal8Bit(error.what()));
-    }
-    surface_.reset();
-    printing_ = false;
-    if (!stopped_) QDialog::done(QDialog::Accepted);
-}
-
-void GraphPrint::ReturnButton_Click() {
-    if (stopped_) return;
-    stopped_ = true;
-    Timer1->stop();
-    if (surface_) {
-        try {
-            surface_->EndDoc();
-        } catch (...) {
-        }
-        try {
-            surface_->AbortDoc();
-        } catch (...) {
-        }
-    }
-    if (!printing_) outcome_ = PrintOutcome::Stopped;
-    QDialog::done(QDialog::Rejected);
-}
-
-void GraphPrint::reject() { ReturnButton_Click(); }
 
 PrintOutcome RunGraphPrint(GraphForm* screen) {
     auto dialog = std::make_unique<GraphPrintDialog>(screen->GraphRangeMode, screen);

@@ -39,35 +39,20 @@ public:
     void ReturnButton_Click();
 };
 
-// The printing notice of the graph printout: prints as soon as it is on
-// screen and closes itself; its button stops the printout.
-class GraphPrint : public QDialog {
+// The printing notice of the graph printout: prints the graph page on view
+// as `printKind` says.
+class GraphPrint : public PrintingNotice {
     Q_OBJECT
 public:
     GraphPrint(GraphForm& screen, int printKind, QWidget* parent = nullptr);
-    ~GraphPrint() override;
 
     const int printKind;
-    void Timer1_Timer();
-    void ReturnButton_Click();
-    PrintOutcome Outcome() const { return outcome_; }
-
-    QLabel* Label1 = nullptr;
-    PictureButton* ReturnButton = nullptr;
-    QTimer* Timer1 = nullptr;
-
-public slots:
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void PrintDocument(PrintPage& page) override;
 
 private:
     GraphForm& screen_;
-    std::unique_ptr<PrintSurface> surface_;
-    bool stopped_ = false;
-    bool printing_ = false;
-    PrintOutcome outcome_ = PrintOutcome::Failed;
 };
 
 // Prints the graph page on view as one sheet: kind 0 one large chart; kind 1
