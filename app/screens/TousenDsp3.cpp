@@ -203,11 +203,7 @@ void TousenDsp3::ShowGame() {
     const GameKind kind = Shell().gameKind;
     panel3_.widget->setVisible(kind == kNumbers3);
     panel4_.widget->setVisible(kind != kNumbers3);
-    const QPixmap& sw = Shell().bitmap->Switch(kind);
-    switch_->setPixmap(sw);
-    switch_->setGeometry(432, 8, sw.width(), sw.height());
-    logo_->setPixmap(Shell().bitmap->Logo(kind));
-    logo_->setGeometry(472, 18, logo_->pixmap().width(), logo_->pixmap().height());
+    ShowGamePictures(switch_, logo_);
 }
 
 void TousenDsp3::DspResultInit() {

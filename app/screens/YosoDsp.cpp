@@ -184,12 +184,7 @@ void YosoDsp::Layout() {
 }
 
 void YosoDsp::ShowGame() {
-    const GameKind kind = Shell().gameKind;
-    const QPixmap& sw = Shell().bitmap->Switch(kind);
-    switch_->setPixmap(sw);
-    switch_->setGeometry(432, 8, sw.width(), sw.height());
-    logo_->setPixmap(Shell().bitmap->Logo(kind));
-    logo_->setGeometry(472, 18, logo_->pixmap().width(), logo_->pixmap().height());
+    ShowGamePictures(switch_, logo_);
 }
 
 void YosoDsp::SetDrawLabels() {

@@ -100,10 +100,7 @@ void YourTyusen::Layout() {
 void YourTyusen::GamenInit() {
     const bool three = Shell().gameKind == kNumbers3;
     const Bitmap* bitmap = Shell().bitmap;
-    switch_->setPixmap(bitmap->Switch(Shell().gameKind));
-    switch_->setGeometry(432, 8, bitmap->Switch(Shell().gameKind).width(), bitmap->Switch(Shell().gameKind).height());
-    logo_->setPixmap(bitmap->Logo(Shell().gameKind));
-    logo_->setGeometry(472, 18, logo_->pixmap().width(), logo_->pixmap().height());
+    ShowGamePictures(switch_, logo_);
 
     const int lefts3[4] = {0, 32, 236, 440};
     const int lefts4[4] = {13, 165, 317, 468};

@@ -1,8 +1,10 @@
 #include "MainScreen.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPainter>
 
+#include "Bitmap.h"
 #include "MainForm.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
@@ -62,6 +64,16 @@ void MainScreen::closeEvent(QCloseEvent* event) {
         emit returned();
     }
     event->accept();
+}
+
+void MainScreen::ShowGamePictures(QLabel* gameSwitch, QLabel* logo) {
+    const GameKind kind = Shell().gameKind;
+    const QPixmap& sw = Shell().bitmap->Switch(kind);
+    gameSwitch->setPixmap(sw);
+    gameSwitch->setGeometry(432, 8, sw.width(), sw.height());
+    const QPixmap& lg = Shell().bitmap->Logo(kind);
+    logo->setPixmap(lg);
+    logo->setGeometry(472, 18, lg.width(), lg.height());
 }
 
 void MainScreen::paintEvent(QPaintEvent*) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+
+class QLabel;
 #include <functional>
 
 namespace digitrove {
@@ -36,6 +38,9 @@ protected:
     virtual void Layout() = 0;
     // Runs before the window closes: stop whatever runs.
     virtual void Closing() {}
+
+    // The game switch (at 432, 8) and the logo (at 472, 18) of the current game.
+    static void ShowGamePictures(QLabel* gameSwitch, QLabel* logo);
 
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
