@@ -51,4 +51,17 @@ int FindNextDraw(std::span<const double> dates, std::int32_t count, double today
     return 0;
 }
 
+int FindTargetDraw(const LotteryTables& tables, double today) {
+    int draw = FindNextDraw(tables.TyusenDates, tables.TyusenCount, today);
+    if (draw <= 0) return 0;
+    const auto todayDay = OleDay(today);
+    // Only the draw of today itself can already have its result; later draws
+    // with results would be a calendar out of step, and stay the target.
+    const auto day = OleDay(tables.DrawDate(draw));
+    if (!todayDay || !day || *day != *todayDay) return draw;
+    const TousenRecord* record = tables.Record(draw);
+    if (!record || !record->IsRegistered()) return draw;
+    return FindNextDraw(tables.TyusenDates, tables.TyusenCount, static_cast<double>(*todayDay) + 1.0);
+}
+
 }  // namespace digitrove

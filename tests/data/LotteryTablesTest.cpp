@@ -110,4 +110,40 @@ TEST(FindNextDraw, FirstDrawDatedTodayOrLater) {
     EXPECT_EQ(FindNextDraw(std::vector<double>{46001.0}, 5, today), 1);
 }
 
+TEST(FindTargetDraw, TodaysDrawGivesWayOnceItsResultIsRegistered) {
+    const double today = 46000.0;
+    struct Case {
+        const char* name;
+        std::vector<double> dates;
+        std::vector<int> numbers;  // per draw, -1 = not registered
+        double today;
+        int expected;
+    };
+    const Case cases[] = {
+        {"today's draw without a result", {45999.0, 46000.0, 46002.0}, {123, -1}, today, 2},
+        {"today's draw with its result", {45999.0, 46000.0, 46002.0}, {123, 456}, today, 3},
+        {"registered, later in the day", {45999.0, 46000.0, 46002.0}, {123, 456}, today + 0.8, 3},
+        {"registered today's draw is the last one", {45999.0, 46000.0}, {123, 456}, today, 0},
+        {"a future draw with a result stays the target", {45999.0, 46001.0}, {123, 456}, today, 2},
+        {"today's draw beyond the results", {45999.0, 46000.0, 46002.0}, {123}, today, 2},
+        {"no draw from today on", {45990.0, 45999.0}, {1, 2}, today, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LotteryTables tables;
+        tables.TyusenDates = c.dates;
+        tables.TyusenDates.push_back(0.0);
+        tables.TyusenCount = static_cast<std::int32_t>(c.dates.size());
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+            TousenRecord record{};
+            record.Kaisu = static_cast<std::int16_t>(i + 1);
+            record.TDate = c.dates[i];
+            record.Number = static_cast<std::int16_t>(c.numbers[i]);
+            tables.TousenTable.push_back(record);
+        }
+        tables.TousenCount = static_cast<std::int32_t>(c.numbers.size());
+        EXPECT_EQ(FindTargetDraw(tables, c.today), c.expected);
+    }
+}
+
 }  // namespace
