@@ -264,6 +264,8 @@ QString TousenDsp3::CellText(GameKind kind, int row, int column) const {
 
 void TousenDsp3::Row_Click(GameKind kind, int row) {
     const int v = VScroll1->value();
+    // A blank row (an empty table, or past the last record) holds nothing to select.
+    if (v + row + 1 > Shell().tables.TousenCount) return;
     if (select_kaisu == v + row + 1) {
         select_kaisu = -1;
         HighlightResultRow(kind, row, false);

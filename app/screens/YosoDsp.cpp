@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "BackTest.h"
@@ -173,11 +174,13 @@ void YosoDsp::Layout() {
     ShowGame();
     DspYosoNumberInit();
     DspHumanInit();
-    shell.tables.NextDrawIndex = FindNextDraw(shell.tables.TyusenDates, shell.tables.TyusenCount, shell.today);
+    shell.tables.NextDrawIndex = FindTargetDraw(shell.tables, shell.today);
     if (shell.tables.NextDrawIndex == 0) {
         // No draw from today on: the draw after everything known, without a date.
-        shell.tables.NextDrawIndex = std::max(shell.tables.TyusenCount, shell.tables.TousenCount) + 1;
+        shell.tables.NextDrawIndex =
+            std::min(std::max(shell.tables.TyusenCount, shell.tables.TousenCount) + 1, kMaxDrawNumber);
     }
+    openTarget_ = shell.tables.NextDrawIndex;
     SetDrawLabels();
     CheckNotRegistered(true);
     NotrkTimer->start(shell.timing.blinkMs);
@@ -337,9 +340,39 @@ void YosoDsp::RunMethod() {
     runKind_ = kind;
 }
 
+bool YosoDsp::HasResults() const {
+    const LotteryTables& t = Shell().tables;
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(t.TousenCount, 0)), t.TousenTable.size());
+    return std::any_of(t.TousenTable.begin(), t.TousenTable.begin() + static_cast<std::ptrdiff_t>(n),
+                       [](const TousenRecord& r) { return r.IsRegistered(); });
+}
+
+int YosoDsp::UpperTarget() const {
+    const LotteryTables& t = Shell().tables;
+    int afterLast = 0;
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(t.TousenCount, 0)), t.TousenTable.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (t.TousenTable[i].IsRegistered()) afterLast = std::max(afterLast, t.TousenTable[i].Kaisu + 1);
+    }
+    return std::min(std::max({1000, openTarget_, afterLast}), kMaxDrawNumber);
+}
+
+static QString NoResultsText(GameKind kind) {
+    return QStringLiteral("%1の当選結果がまだありません。\n"
+                          "当選結果一覧の「追加」で結果を登録するか、「CSV取り込み」で取り込むか、"
+                          "起動時のダウンロードで最新のデータを入れてから予想してください。")
+        .arg(kind == kNumbers3 ? QStringLiteral("NUMBERS3") : QStringLiteral("NUMBERS4"));
+}
+
 void YosoDsp::YosoButton_Click() {
     if (running_) return;
     ShellContext& shell = Shell();
+    if (!HasResults()) {
+        // Nothing to predict from: proposals for draw 1 would be 000, 001, ...
+        shell.dialogs->Beep();
+        shell.dialogs->Warn(this, NoResultsText(shell.gameKind));
+        return;
+    }
     print_->hide();
     if (shell.gameKind == kNumbers3) {
         PlaySoundAsync(13);
@@ -459,7 +492,7 @@ void YosoDsp::ImageRight_Click() {
     print_->hide();
     YosoState = 0;
     HumanTimer->setInterval(shell.timing.figureTickMs);
-    if (shell.tables.NextDrawIndex < 1000) ++shell.tables.NextDrawIndex;
+    if (shell.tables.NextDrawIndex < UpperTarget()) ++shell.tables.NextDrawIndex;
     SetDrawLabels();
     CheckNotRegistered(false);
     if (msgYoso_->isHidden()) DspHumanInit();

@@ -85,6 +85,12 @@ private:
     bool running_ = false;      // the predict button's run or the back-test is under way
     bool backTesting_ = false;
     GameKind runKind_ = kNumbers3;
+    int openTarget_ = 0;        // the target the screen opened on
+    // The highest draw the right arrow reaches: 1000, or further when the
+    // history or the calendar already goes further.
+    int UpperTarget() const;
+    // True when the results now loaded hold at least one registered draw.
+    bool HasResults() const;
 };
 
 // The window-title suffix of a NUMBERS3 method.

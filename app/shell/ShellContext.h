@@ -4,9 +4,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "DataFolder.h"
 #include "LotteryTables.h"
+#include "OleDate.h"
 
 class QWidget;
 
@@ -36,11 +38,28 @@ struct ShellTiming {
 // Milliseconds on a clock that only runs forward; tests put a clock of their own.
 qint64 MonotonicMs();
 
+// Today's date as an OLE date, read each time it is used, so that a program
+// left open past midnight moves on with the calendar. Assigning a date fixes
+// it (the --today option, tests); `clock` is where the local date comes from.
+class TodaySource {
+public:
+    TodaySource() = default;
+    TodaySource& operator=(double date) {
+        fixed_ = date;
+        return *this;
+    }
+    operator double() const { return fixed_ ? *fixed_ : clock(); }  // NOLINT: reads like the date it is
+    std::function<double()> clock = &LocalToday;
+
+private:
+    std::optional<double> fixed_;
+};
+
 // What the program's windows share: the data, the outside effects and the
 // scale of the fitted screen.
 struct ShellContext {
     DataFolder folder;
-    double today = 0;
+    TodaySource today;
     LotteryTables tables;
     GameKind gameKind = kNumbers3;
     double ScaleX = 1.0;

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     }
 
     ShellContext& shell = Shell();
-    shell.today = LocalToday();
+    // Without --today the local date is read wherever it is needed.
     if (!today.empty()) {
         const auto date = ParseDate(today);
         if (!date) {

@@ -156,6 +156,34 @@ TEST_F(ResultsScreen, UpdateAndDeleteNeedASelectedRecord) {
     EXPECT_EQ(Records(kNumbers3).size(), 3u);
 }
 
+TEST_F(ResultsScreen, BlankRowsTakeNoSelectionBar) {
+    struct Case {
+        const char* name;
+        std::vector<int> numbers;
+        std::vector<const char*> blankRows;
+    };
+    const Case cases[] = {
+        {"an empty table", {}, {"Kaisu0", "Number2", "Kaisu4"}},
+        {"past the last record", {101, 102}, {"Kaisu2", "MStraight4"}},
+    };
+    TousenDsp3* screen = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(kNumbers3, c.numbers);
+        if (!screen) {
+            screen = Open();
+        } else {
+            ClickChild(screen, "NumbersKindChange");  // there and back: the table reloads
+            ClickChild(screen, "NumbersKindChange");
+        }
+        for (const char* cell : c.blankRows) ClickChild(screen, cell);
+        for (int row = 0; row < 5; ++row) EXPECT_FALSE(screen->RowHighlighted(kNumbers3, row)) << row;
+        ClickChild(screen, "UpdateButton");
+        EXPECT_EQ(rig.dialogs.warnings.size(), 1);  // still nothing selected
+        rig.dialogs.warnings.clear();
+    }
+}
+
 TEST_F(ResultsScreen, DeleteAsksThenClearsAndKeepsThePosition) {
     Write(kNumbers3, {101, 102, 103, 104, 105, 106, 107, 108});
     TousenDsp3* screen = Open();

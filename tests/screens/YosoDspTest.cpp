@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
@@ -31,10 +32,10 @@ protected:
         Shell().clock = [this] { return now; };
         Shell().screenFactory = &MakeMainScreen;
     }
-    void Write(const std::vector<int>& unregistered, int records = 899) {
+    void Write(const std::vector<int>& unregistered, int records = 899, int calendarDraws = 1000) {
         const DataFolder folder(rig.temp.Path());
         std::vector<double> calendar;
-        for (int k = 1; k <= 1000; ++k) calendar.push_back(kFirstDate + k);
+        for (int k = 1; k <= calendarDraws; ++k) calendar.push_back(kFirstDate + k);
         ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
         for (const GameKind kind : {kNumbers3, kNumbers4}) {
             std::vector<TousenRecord> rows;
@@ -84,6 +85,7 @@ protected:
             ClickChild(dialog, predict ? "YosoButton" : "ReturnButton");
         });
         poll->start(1);
+        answers.push_back(poll);  // an answer never asked for goes with the test
     }
     std::vector<int> Clips() const {
         std::vector<int> ids;
@@ -110,11 +112,13 @@ protected:
     }
     void TearDown() override {
         for (QTimer* t : timers) delete t;
+        for (const QPointer<QTimer>& t : answers) delete t.data();
     }
 
     ShellRig rig;
     qint64 now = 0;
     std::vector<QTimer*> timers;
+    std::vector<QPointer<QTimer>> answers;
 };
 
 TEST_F(PredictionScreen, CompletedRunsShowTheEnginesNumbers) {
@@ -230,6 +234,61 @@ TEST_F(PredictionScreen, ArrowLimitsAndTheNotRegisteredWarning) {
     for (int i = 0; i < 1000; ++i) ClickChild(screen, "ImageLeft");
     EXPECT_EQ(Shell().tables.NextDrawIndex, 100);  // stops at 100
     EXPECT_FALSE(screen->NotrkOn);
+}
+
+TEST_F(PredictionScreen, TheRightArrowReachesTheDrawsOfALongHistory) {
+    Write({}, 1200, 1300);
+    Shell().today = kFirstDate + 1201;
+    YosoDsp* screen = Open();
+    ASSERT_EQ(Shell().tables.NextDrawIndex, 1201);
+    for (int i = 0; i < 5; ++i) ClickChild(screen, "ImageLeft");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 1196);
+    for (int i = 0; i < 300; ++i) ClickChild(screen, "ImageRight");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 1201);  // back to the next draw, no further
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("TyusenKaisu"))->text(), QStringLiteral("第1201回"));
+}
+
+TEST_F(PredictionScreen, TodaysDrawWithItsResultGivesWayToTheNextOne) {
+    Write({}, 900);  // draw 900, today's, already has its result
+    YosoDsp* screen = Open();
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 901);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("TyusenKaisu"))->text(), QStringLiteral("第901回"));
+    for (int i = 0; i < 300; ++i) ClickChild(screen, "ImageRight");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 1000);
+}
+
+TEST_F(PredictionScreen, AnEmptyHistoryExplainsInsteadOfProposing) {
+    Write({}, 0);
+    YosoDsp* screen = Open();
+    for (const GameKind kind : {kNumbers3, kNumbers4}) {
+        SCOPED_TRACE(kind);
+        if (Shell().gameKind != kind) ClickChild(screen, "NumbersKindChange");
+        rig.dialogs.warnings.clear();
+        rig.sound.Clear();
+        AnswerDialog(2, true);  // would answer the method dialog, were it opened
+        ClickChild(screen, "YosoButton");
+        ASSERT_EQ(rig.dialogs.warnings.size(), 1);
+        EXPECT_TRUE(rig.dialogs.warnings.front().contains(QStringLiteral("当選結果がまだありません")));
+        EXPECT_TRUE(rig.dialogs.warnings.front().contains(QStringLiteral("CSV取り込み")));
+        EXPECT_EQ(screen->YosoState, 0);
+        EXPECT_EQ(rig.sound.Count(20), 0);  // no thinking music
+        EXPECT_FALSE(Visible(screen, "PrintButton"));
+        EXPECT_EQ(screen->ShownDigit(0, 0), -1);
+    }
+}
+
+TEST_F(PredictionScreen, TodayIsTheDateWhenTheScreenOpensNotWhenTheProgramStarted) {
+    double date = kFirstDate + 900;
+    Shell().today = TodaySource{};
+    Shell().today.clock = [&date] { return date; };
+    MainForm* menu = rig.StartUp();
+    ClickChild(menu, "CmdButton0");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 900);
+    ClickChild(menu->OpenScreen(), "ReturnButton");
+    QTRY_VERIFY(!menu->OpenScreen());
+    date = kFirstDate + 950;  // the program stayed open for weeks
+    ClickChild(menu, "CmdButton0");
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 950);
 }
 
 TEST_F(PredictionScreen, NoFutureDrawShowsTheDrawWithoutADate) {
