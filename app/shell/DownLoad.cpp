@@ -65,7 +65,9 @@ bool BindTroveDown(QString& error) {
 
 extern "C" int16_t TROVEDOWN_CALL DownloadProgress(TroveWStr fileName, int32_t received, int32_t total) {
     if (!running) return 0;
-    const QString name = QString::fromUtf16(TroveWStrChars(fileName), static_cast<qsizetype>(TroveWStrLength(fileName)));
+    // The prefix counts bytes: two per UTF-16 code unit.
+    const auto units = static_cast<qsizetype>(TroveWStrByteLength(fileName) / sizeof(TroveWChar));
+    const QString name = QString::fromUtf16(TroveWStrChars(fileName), units);
     return running->Progress(name, received, total);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStringEncoder>
@@ -24,6 +25,7 @@ struct FakeLibrary {
     static inline std::map<std::string, std::string> served;
     static inline std::function<void(const std::string&, int)> onReport;
     static inline std::vector<int> bar;  // the bar's value after each report
+    static inline QStringList labels;    // the file label after each report
 
     static int16_t TROVEDOWN_CALL Regist(TroveProgressFunc f) {
         if (!f) return 0;
@@ -34,11 +36,15 @@ struct FakeLibrary {
         for (const char* name : {"tousen.dat", "tousen4.dat", "tyusen.dat", "news.txt"}) {
             const std::string& body = served[name];
             std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            // The name as the library hands it: length, UTF-16 units, zero.
-            std::vector<char16_t> wide(2 + std::strlen(name) + 1, 0);
+            // The name as the library hands it: length in bytes, UTF-16 units,
+            // zero; then units that are no part of it, which a reader that
+            // took the length for a count of units would show.
             const auto length = static_cast<std::uint32_t>(std::strlen(name));
-            std::memcpy(wide.data(), &length, 4);
+            std::vector<char16_t> wide(2 + 3 * length + 1, u'#');
+            const std::uint32_t bytes = 2 * length;
+            std::memcpy(wide.data(), &bytes, 4);
             for (std::size_t i = 0; i < length; ++i) wide[2 + i] = static_cast<char16_t>(name[i]);
+            wide[2 + length] = 0;
             std::size_t done = 0;
             while (done < body.size()) {
                 const std::size_t n = std::min<std::size_t>(500, body.size() - done);
@@ -49,7 +55,10 @@ struct FakeLibrary {
                 if (callback && callback(wide.data() + 2, static_cast<int32_t>(done), static_cast<int32_t>(body.size())) == 0) {
                     return 0;
                 }
-                if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) bar.push_back(screen->PBar->value());
+                if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) {
+                    bar.push_back(screen->PBar->value());
+                    labels << screen->FileName->text();
+                }
             }
         }
         return 1;
@@ -66,6 +75,7 @@ protected:
                                {"news.txt", "12\r\nnew\r\n"}};
         FakeLibrary::onReport = nullptr;
         FakeLibrary::bar.clear();
+        FakeLibrary::labels.clear();
         before = {{"Tousen.Dat", std::string(96, '3')}, {"Tousen4.Dat", std::string(64, '4')}, {"Tyusen.Dat", std::string(40, 'T')}};
         for (const auto& [name, bytes] : before) rig.temp.Write(name, {bytes.begin(), bytes.end()});
     }
@@ -100,6 +110,13 @@ TEST_F(Download, SuccessReplacesTheFilesAndKeepsTheBackup) {
     // The bar: 500 / 1200 ... 10000 at the end of each file, again from the start.
     const std::vector<int> expected = {4166, 8333, 10000, 4545, 9090, 10000, 6250, 10000, 10000};
     EXPECT_EQ(FakeLibrary::bar, expected);
+    // The label names each file exactly, read through its length in bytes.
+    QStringList labels;
+    for (const char* file : {"tousen.dat", "tousen.dat", "tousen.dat", "tousen4.dat", "tousen4.dat", "tousen4.dat",
+                             "tyusen.dat", "tyusen.dat", "news.txt"}) {
+        labels << QString::fromLatin1(file) + QStringLiteral("をダウンロード中・・・");
+    }
+    EXPECT_EQ(FakeLibrary::labels, labels);
 }
 
 TEST_F(Download, StoppedDuringTheSecondFileRestoresAllThree) {
