@@ -128,6 +128,58 @@ TEST_F(Download, StoppedDuringTheSecondFileRestoresAllThree) {
     for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
 }
 
+// Escape and the window's close during a download stop it as the return button
+// does: the screen stays until the download has ended and the files are back.
+TEST_F(Download, EscapeOrCloseDuringADownloadStopsItAndRestores) {
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> act;
+    } cases[] = {
+        {"Escape", [](QWidget* screen) { QTest::keyClick(screen, Qt::Key_Escape); }},
+        {"close", [](QWidget* screen) { screen->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        rig.dialogs.notices.clear();
+        bool acted = false, shownAfterwards = false;
+        int reportsAfterwards = 0;
+        FakeLibrary::onReport = [&](const std::string& name, int) {
+            QWidget* screen = QApplication::activeModalWidget();
+            if (acted) {
+                ++reportsAfterwards;
+            } else if (name == "tousen4.dat" && qobject_cast<DownLoad*>(screen)) {
+                c.act(screen);
+                acted = true;
+                shownAfterwards = screen->isVisible() && QApplication::activeModalWidget() == screen;
+            }
+        };
+        EXPECT_FALSE(Run());
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(shownAfterwards);
+        EXPECT_EQ(reportsAfterwards, 0);  // stopped at the report that followed
+        EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+        for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+    }
+}
+
+// A restore gives back the files as they were before this attempt: a file that
+// was missing then is missing afterwards, whatever an older attempt left behind.
+TEST_F(Download, AFailedDownloadLeavesAMissingFileMissing) {
+    std::filesystem::create_directory(rig.temp.Path() / "TroveData_Backup");
+    rig.temp.Write("TroveData_Backup/Tousen4.Dat", std::vector<std::uint8_t>(32, 'S'));
+    std::filesystem::remove(rig.temp.Path() / "Tousen4.Dat");
+    before.erase("Tousen4.Dat");
+    FakeLibrary::onReport = [](const std::string& name, int) {
+        if (name == "tyusen.dat") ClickChild(QApplication::activeModalWidget(), "ReturnButton");
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+    EXPECT_FALSE(DataFolder(rig.temp.Path()).Contains("Tousen4.Dat"));
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+    // The backup folder, too, holds what was there before this attempt.
+    EXPECT_FALSE(std::filesystem::exists(rig.temp.Path() / "TroveData_Backup" / "Tousen4.Dat"));
+}
+
 TEST_F(Download, AMissingLibraryIsAFailedDownload) {
     TroveDownLibrary() = {nullptr, nullptr, true};
     std::filesystem::remove_all(rig.temp.Path() / "TroveData_Backup");
