@@ -213,6 +213,40 @@ TEST_F(Download, StartUpYesDownloadsThenShowsTheNews) {
     EXPECT_EQ(ReadNewsSerial(DataFolder(rig.temp.Path())), 12);
 }
 
+// With no draw today or later (a first run on an empty folder, a calendar that
+// ran out) the start-up offers the download as well, and Yes runs it.
+TEST_F(Download, StartUpWithoutADrawAheadOffersTheDownload) {
+    const struct {
+        const char* name;
+        std::vector<double> calendar;  // empty: no calendar file
+        bool results;                  // keep the result files
+    } cases[] = {
+        {"EmptyFolder", {}, false},
+        {"CalendarEndedBeforeToday", {46300.0, 46302.0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig fresh;  // a folder of its own for each case
+        const DataFolder folder(fresh.temp.Path());
+        if (!c.calendar.empty()) {
+            ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(c.calendar)));
+        }
+        if (c.results) {
+            // Both draws of the calendar registered: nothing is missing but the future.
+            const std::vector<TousenRecord> records = {{1, 46300.0, 123, 1, 1, 1, 1, 1}, {2, 46302.0, 456, 1, 1, 1, 1, 1}};
+            ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+            ASSERT_FALSE(ReplaceDataFile(folder, "Tousen4.Dat", PackTousenFile(records)));
+        }
+        fresh.dialogs.answers = {true};
+        FakeLibrary::served["news.txt"] = "0\r\n";  // no notice to close
+        fresh.StartUp();
+        EXPECT_EQ(fresh.dialogs.questions, QStringList{QStringLiteral("最新データをダウンロードしますか？")});
+        EXPECT_EQ(fresh.dialogs.beeps, 1);
+        const auto tousen = fresh.temp.Read(folder.Resolve("Tousen.Dat").filename().string());
+        EXPECT_EQ(std::string(tousen.begin(), tousen.end()), FakeLibrary::served["tousen.dat"]);
+    }
+}
+
 }  // namespace
 
 #include "TroveServer.h"
