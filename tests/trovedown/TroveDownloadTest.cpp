@@ -54,10 +54,9 @@ std::int16_t Record(TroveWStr name, std::int32_t received, std::int32_t total) {
     std::uint32_t prefix = 0;
     std::memcpy(&prefix, reinterpret_cast<const unsigned char*>(name) - 4, 4);
     const std::u16string_view units(TroveWStrChars(name));
-    recorder->wellFormedNames = recorder->wellFormedNames && !file.empty() &&
-                                prefix == 2 * units.size() &&
-                                TroveWStrChars(name)[TroveWStrLength(name)] == 0 &&
-                                file.find('\0') == std::string::npos;
+    recorder->wellFormedNames =
+        recorder->wellFormedNames && !file.empty() && prefix == 2 * units.size() &&
+        TroveWStrChars(name)[TroveWStrLength(name)] == 0 && file.find('\0') == std::string::npos;
     recorder->reports.push_back({file, received, total});
     if (recorder->reenter != nullptr) {
         recorder->reentryResults.push_back(
