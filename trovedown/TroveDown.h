@@ -68,25 +68,31 @@ typedef uint_least16_t TroveWChar;
 /*
  * A length-prefixed wide-character string. The pointer addresses the first
  * UTF-16 code unit; the 4 bytes just before it hold the length as a 32-bit
- * unsigned count of code units (not bytes, not counting the terminator); a zero
- * code unit follows the last character:
+ * unsigned count of BYTES (two per code unit, not counting the terminator), as
+ * in the system's own length-prefixed strings; a zero code unit follows the
+ * last character:
  *
- *     [uint32 length][unit 0][unit 1]...[unit length-1][0]
- *                    ^ TroveWStr
+ *     [uint32 bytes = 2 * n][unit 0][unit 1]...[unit n-1][0]
+ *                           ^ TroveWStr
  *
  * The library allocates every such string it hands out and frees it itself; a
  * receiver reads it only during the call it was handed to, and never frees it.
  */
 typedef const TroveWChar* TroveWStr;
 
-/* The number of UTF-16 code units of `s` (0 for a null pointer). */
-static inline uint32_t TroveWStrLength(TroveWStr s) {
-    uint32_t length = 0;
+/* The length of `s` in bytes, as its prefix holds it (0 for a null pointer). */
+static inline uint32_t TroveWStrByteLength(TroveWStr s) {
+    uint32_t bytes = 0;
     if (s) {
         /* The prefix fills the room of the two code units before s. */
-        memcpy(&length, s - 2, sizeof length);
+        memcpy(&bytes, s - 2, sizeof bytes);
     }
-    return length;
+    return bytes;
+}
+
+/* The number of UTF-16 code units of `s` (0 for a null pointer). */
+static inline uint32_t TroveWStrLength(TroveWStr s) {
+    return TroveWStrByteLength(s) / (uint32_t)sizeof(TroveWChar);
 }
 
 /* The code units of `s`, followed by a zero code unit (null for a null pointer). */

@@ -71,14 +71,16 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 
 TroveWideString::TroveWideString(std::u16string_view chars) {
     if (chars.size() >= std::numeric_limits<std::uint32_t>::max() / 2 - 4) return;
-    const auto length = static_cast<std::uint32_t>(chars.size());
+    // The prefix counts bytes, two per code unit, as the system's own
+    // length-prefixed strings do.
+    const auto byteLength = static_cast<std::uint32_t>(chars.size() * sizeof(TroveWChar));
     // The prefix, the code units and the terminating zero in one block; the
     // code units start 4 bytes in, which keeps them 16-bit aligned.
     auto* block = static_cast<unsigned char*>(
-        std::malloc(sizeof length + (chars.size() + 1) * sizeof(TroveWChar)));
+        std::malloc(sizeof byteLength + (chars.size() + 1) * sizeof(TroveWChar)));
     if (block == nullptr) return;
-    std::memcpy(block, &length, sizeof length);
-    chars_ = reinterpret_cast<TroveWChar*>(block + sizeof length);
+    std::memcpy(block, &byteLength, sizeof byteLength);
+    chars_ = reinterpret_cast<TroveWChar*>(block + sizeof byteLength);
     if (!chars.empty()) std::memcpy(chars_, chars.data(), chars.size() * sizeof(TroveWChar));
     chars_[chars.size()] = 0;
 }

@@ -1,5 +1,6 @@
 #include "DownLoad.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <filesystem>
+#include <iterator>
 
 #include "Dialogs.h"
 #include "MainForm.h"
@@ -65,7 +67,9 @@ bool BindTroveDown(QString& error) {
 
 extern "C" int16_t TROVEDOWN_CALL DownloadProgress(TroveWStr fileName, int32_t received, int32_t total) {
     if (!running) return 0;
-    const QString name = QString::fromUtf16(TroveWStrChars(fileName), static_cast<qsizetype>(TroveWStrLength(fileName)));
+    // The prefix counts bytes: two per UTF-16 code unit.
+    const auto units = static_cast<qsizetype>(TroveWStrByteLength(fileName) / sizeof(TroveWChar));
+    const QString name = QString::fromUtf16(TroveWStrChars(fileName), units);
     return running->Progress(name, received, total);
 }
 
@@ -121,21 +125,31 @@ void DownLoad::showEvent(QShowEvent* event) {
 
 void DownLoad::Timer1_Timer() {
     Timer1->stop();
-    if (running) return;
+    if (running || !isVisible()) return;
+    busy_ = true;
     const DataFolder& folder = Shell().folder;
     const std::filesystem::path backup = folder.Root() / kBackupFolderName;
     std::error_code ec;
     if (!std::filesystem::exists(backup, ec)) std::filesystem::create_directory(backup, ec);
 
     // Copies first; without them the download does not start, so nothing can be lost.
+    // Which files exist now is remembered: a restore gives back exactly these,
+    // and a copy left by an older attempt of a file missing now is dropped.
+    bool existed[std::size(kDataFiles)] = {};
     bool backedUp = true;
-    for (const auto& file : kDataFiles) {
-        const auto source = folder.Resolve(file.program);
-        if (std::filesystem::is_regular_file(source, ec)) backedUp &= CopyOver(source, backup / file.program);
+    for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
+        const auto source = folder.Resolve(kDataFiles[i].program);
+        const auto copy = backup / kDataFiles[i].program;
+        existed[i] = std::filesystem::is_regular_file(source, ec);
+        if (existed[i]) {
+            backedUp &= CopyOver(source, copy);
+        } else {
+            std::filesystem::remove(copy, ec);
+        }
     }
     if (!backedUp) {
         Shell().dialogs->Warn(this, QStringLiteral("バックアップを作成できなかったため、ダウンロードしませんでした。"));
-        reject();
+        Finish(false);
         return;
     }
 
@@ -162,15 +176,42 @@ void DownLoad::Timer1_Timer() {
         QDir::setCurrent(previous);
         running = nullptr;
     }
-    succeeded_ = result != 0;
-    if (!succeeded_) {
+    if (result == 0) {
         Shell().dialogs->Notify(this, QStringLiteral("ダウンロードを中止しました。"));
-        for (const auto& file : kDataFiles) {
-            const auto copy = backup / file.program;
-            if (std::filesystem::is_regular_file(copy, ec)) CopyOver(copy, folder.Resolve(file.program));
+        for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
+            const auto target = folder.Resolve(kDataFiles[i].program);
+            const auto copy = backup / kDataFiles[i].program;
+            if (!existed[i]) {
+                std::filesystem::remove(target, ec);  // the download brought it
+            } else if (std::filesystem::is_regular_file(copy, ec)) {
+                CopyOver(copy, target);
+            }
         }
     }
-    done(succeeded_ ? QDialog::Accepted : QDialog::Rejected);
+    Finish(result != 0);
+}
+
+void DownLoad::Finish(bool succeeded) {
+    succeeded_ = succeeded;
+    busy_ = false;
+    done(succeeded ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void DownLoad::reject() {
+    if (busy_) {
+        ReturnButton_Click();
+        return;
+    }
+    QDialog::reject();
+}
+
+void DownLoad::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        ReturnButton_Click();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 int16_t DownLoad::Progress(const QString& fileName, int32_t received, int32_t total) {

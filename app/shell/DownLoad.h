@@ -49,11 +49,20 @@ public:
     // How the last download ended.
     bool Succeeded() const { return succeeded_; }
 
+    // While the files are fetched or put back, Escape (reject) and the
+    // window's close act as the return button: the screen closes itself once
+    // the download has ended and the files are restored.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Finish(bool succeeded);
+
     bool succeeded_ = false;
+    bool busy_ = false;  // from the backup to the end of the restore
 };
 
 // The library's callback: forwards to the download screen that runs.

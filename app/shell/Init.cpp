@@ -65,7 +65,7 @@ void Init::Timer1_Timer() {
     hide();
     QCoreApplication::processEvents();
 
-    if (menu->Notrk3Flag || menu->Notrk4Flag) {
+    if (menu->Notrk3Flag || menu->Notrk4Flag || menu->NoDrawAhead) {
         shell.dialogs->Beep();
         if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
             DownLoad download(menu);

@@ -67,13 +67,14 @@ bool MainForm::HasUnregisteredPastDraw() const {
 
 void MainForm::Load() {
     ShellContext& shell = Shell();
-    Notrk3Flag = Notrk4Flag = false;
+    Notrk3Flag = Notrk4Flag = NoDrawAhead = false;
     setWindowTitle(AppTitle());
 
     LotteryTables& tables = shell.tables;
     tables.LoadCalendar(shell.folder);
     tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize);
     tables.NextDrawIndex = FindNextDraw(tables.TyusenDates, tables.TyusenCount, shell.today);
+    NoDrawAhead = tables.NextDrawIndex == 0;
     Notrk3Flag = HasUnregisteredPastDraw();
     tables.LoadResults(shell.folder, kNumbers4, TableSizing::FullSize);
     Notrk4Flag = HasUnregisteredPastDraw();

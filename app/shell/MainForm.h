@@ -26,6 +26,10 @@ public:
 
     bool Notrk3Flag = false;
     bool Notrk4Flag = false;
+    // True when the calendar has no draw today or later: no calendar at all
+    // (a first run without data) or one that ran out. Fresh data is needed
+    // most then, so the start-up offers the download as for a missing result.
+    bool NoDrawAhead = false;
 
     // The screen opened last, while it is open.
     MainScreen* OpenScreen() const { return screen_; }

@@ -36,6 +36,10 @@ protected:
         ClickChild(menu, "CmdButton3");
         screen = qobject_cast<TousenDsp3*>(menu->OpenScreen());
         ASSERT_NE(screen, nullptr);
+        // The calendar ends before today, so the start-up offered a download
+        // (answered No): no part of what these tests count.
+        rig.dialogs.questions.clear();
+        rig.dialogs.beeps = 0;
     }
     ShellRig rig;
     TousenDsp3* screen = nullptr;

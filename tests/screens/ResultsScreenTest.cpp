@@ -44,6 +44,10 @@ protected:
         auto* screen = qobject_cast<TousenDsp3*>(menu->OpenScreen());
         EXPECT_NE(screen, nullptr);
         rig.sound.Clear();
+        // The calendar ends before today, so the start-up offered a download
+        // (answered No): no part of what these tests count.
+        rig.dialogs.questions.clear();
+        rig.dialogs.beeps = 0;
         return screen;
     }
     std::vector<TousenRecord> Records(GameKind kind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStringEncoder>
@@ -24,6 +25,7 @@ struct FakeLibrary {
     static inline std::map<std::string, std::string> served;
     static inline std::function<void(const std::string&, int)> onReport;
     static inline std::vector<int> bar;  // the bar's value after each report
+    static inline QStringList labels;    // the file label after each report
 
     static int16_t TROVEDOWN_CALL Regist(TroveProgressFunc f) {
         if (!f) return 0;
@@ -34,11 +36,15 @@ struct FakeLibrary {
         for (const char* name : {"tousen.dat", "tousen4.dat", "tyusen.dat", "news.txt"}) {
             const std::string& body = served[name];
             std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            // The name as the library hands it: length, UTF-16 units, zero.
-            std::vector<char16_t> wide(2 + std::strlen(name) + 1, 0);
+            // The name as the library hands it: length in bytes, UTF-16 units,
+            // zero; then units that are no part of it, which a reader that
+            // took the length for a count of units would show.
             const auto length = static_cast<std::uint32_t>(std::strlen(name));
-            std::memcpy(wide.data(), &length, 4);
+            std::vector<char16_t> wide(2 + 3 * length + 1, u'#');
+            const std::uint32_t bytes = 2 * length;
+            std::memcpy(wide.data(), &bytes, 4);
             for (std::size_t i = 0; i < length; ++i) wide[2 + i] = static_cast<char16_t>(name[i]);
+            wide[2 + length] = 0;
             std::size_t done = 0;
             while (done < body.size()) {
                 const std::size_t n = std::min<std::size_t>(500, body.size() - done);
@@ -49,7 +55,10 @@ struct FakeLibrary {
                 if (callback && callback(wide.data() + 2, static_cast<int32_t>(done), static_cast<int32_t>(body.size())) == 0) {
                     return 0;
                 }
-                if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) bar.push_back(screen->PBar->value());
+                if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) {
+                    bar.push_back(screen->PBar->value());
+                    labels << screen->FileName->text();
+                }
             }
         }
         return 1;
@@ -66,6 +75,7 @@ protected:
                                {"news.txt", "12\r\nnew\r\n"}};
         FakeLibrary::onReport = nullptr;
         FakeLibrary::bar.clear();
+        FakeLibrary::labels.clear();
         before = {{"Tousen.Dat", std::string(96, '3')}, {"Tousen4.Dat", std::string(64, '4')}, {"Tyusen.Dat", std::string(40, 'T')}};
         for (const auto& [name, bytes] : before) rig.temp.Write(name, {bytes.begin(), bytes.end()});
     }
@@ -100,6 +110,13 @@ TEST_F(Download, SuccessReplacesTheFilesAndKeepsTheBackup) {
     // The bar: 500 / 1200 ... 10000 at the end of each file, again from the start.
     const std::vector<int> expected = {4166, 8333, 10000, 4545, 9090, 10000, 6250, 10000, 10000};
     EXPECT_EQ(FakeLibrary::bar, expected);
+    // The label names each file exactly, read through its length in bytes.
+    QStringList labels;
+    for (const char* file : {"tousen.dat", "tousen.dat", "tousen.dat", "tousen4.dat", "tousen4.dat", "tousen4.dat",
+                             "tyusen.dat", "tyusen.dat", "news.txt"}) {
+        labels << QString::fromLatin1(file) + QStringLiteral("をダウンロード中・・・");
+    }
+    EXPECT_EQ(FakeLibrary::labels, labels);
 }
 
 TEST_F(Download, StoppedDuringTheSecondFileRestoresAllThree) {
@@ -109,6 +126,58 @@ TEST_F(Download, StoppedDuringTheSecondFileRestoresAllThree) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
     for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+}
+
+// Escape and the window's close during a download stop it as the return button
+// does: the screen stays until the download has ended and the files are back.
+TEST_F(Download, EscapeOrCloseDuringADownloadStopsItAndRestores) {
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> act;
+    } cases[] = {
+        {"Escape", [](QWidget* screen) { QTest::keyClick(screen, Qt::Key_Escape); }},
+        {"close", [](QWidget* screen) { screen->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        rig.dialogs.notices.clear();
+        bool acted = false, shownAfterwards = false;
+        int reportsAfterwards = 0;
+        FakeLibrary::onReport = [&](const std::string& name, int) {
+            QWidget* screen = QApplication::activeModalWidget();
+            if (acted) {
+                ++reportsAfterwards;
+            } else if (name == "tousen4.dat" && qobject_cast<DownLoad*>(screen)) {
+                c.act(screen);
+                acted = true;
+                shownAfterwards = screen->isVisible() && QApplication::activeModalWidget() == screen;
+            }
+        };
+        EXPECT_FALSE(Run());
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(shownAfterwards);
+        EXPECT_EQ(reportsAfterwards, 0);  // stopped at the report that followed
+        EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+        for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+    }
+}
+
+// A restore gives back the files as they were before this attempt: a file that
+// was missing then is missing afterwards, whatever an older attempt left behind.
+TEST_F(Download, AFailedDownloadLeavesAMissingFileMissing) {
+    std::filesystem::create_directory(rig.temp.Path() / "TroveData_Backup");
+    rig.temp.Write("TroveData_Backup/Tousen4.Dat", std::vector<std::uint8_t>(32, 'S'));
+    std::filesystem::remove(rig.temp.Path() / "Tousen4.Dat");
+    before.erase("Tousen4.Dat");
+    FakeLibrary::onReport = [](const std::string& name, int) {
+        if (name == "tyusen.dat") ClickChild(QApplication::activeModalWidget(), "ReturnButton");
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+    EXPECT_FALSE(DataFolder(rig.temp.Path()).Contains("Tousen4.Dat"));
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+    // The backup folder, too, holds what was there before this attempt.
+    EXPECT_FALSE(std::filesystem::exists(rig.temp.Path() / "TroveData_Backup" / "Tousen4.Dat"));
 }
 
 TEST_F(Download, AMissingLibraryIsAFailedDownload) {
@@ -142,6 +211,40 @@ TEST_F(Download, StartUpYesDownloadsThenShowsTheNews) {
     EXPECT_EQ(rig.dialogs.questions.size(), 1);
     EXPECT_EQ(news, QStringLiteral("new"));
     EXPECT_EQ(ReadNewsSerial(DataFolder(rig.temp.Path())), 12);
+}
+
+// With no draw today or later (a first run on an empty folder, a calendar that
+// ran out) the start-up offers the download as well, and Yes runs it.
+TEST_F(Download, StartUpWithoutADrawAheadOffersTheDownload) {
+    const struct {
+        const char* name;
+        std::vector<double> calendar;  // empty: no calendar file
+        bool results;                  // keep the result files
+    } cases[] = {
+        {"EmptyFolder", {}, false},
+        {"CalendarEndedBeforeToday", {46300.0, 46302.0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig fresh;  // a folder of its own for each case
+        const DataFolder folder(fresh.temp.Path());
+        if (!c.calendar.empty()) {
+            ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(c.calendar)));
+        }
+        if (c.results) {
+            // Both draws of the calendar registered: nothing is missing but the future.
+            const std::vector<TousenRecord> records = {{1, 46300.0, 123, 1, 1, 1, 1, 1}, {2, 46302.0, 456, 1, 1, 1, 1, 1}};
+            ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+            ASSERT_FALSE(ReplaceDataFile(folder, "Tousen4.Dat", PackTousenFile(records)));
+        }
+        fresh.dialogs.answers = {true};
+        FakeLibrary::served["news.txt"] = "0\r\n";  // no notice to close
+        fresh.StartUp();
+        EXPECT_EQ(fresh.dialogs.questions, QStringList{QStringLiteral("最新データをダウンロードしますか？")});
+        EXPECT_EQ(fresh.dialogs.beeps, 1);
+        const auto tousen = fresh.temp.Read(folder.Resolve("Tousen.Dat").filename().string());
+        EXPECT_EQ(std::string(tousen.begin(), tousen.end()), FakeLibrary::served["tousen.dat"]);
+    }
 }
 
 }  // namespace

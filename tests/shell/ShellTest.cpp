@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <span>
 
 #include "LotteryFiles.h"
 #include "MainForm.h"
@@ -23,7 +24,7 @@ int CountWindows(Pred pred) {
 
 struct StartUpCase {
     const char* name;
-    bool calendar;          // write Tyusen.Dat
+    int calendarDraws;      // draws 1..n of the calendar below written to Tyusen.Dat (0: no file)
     int records3, records4;  // results written, draws 1..n (-1: no file)
     int unregistered4;      // a NUMBERS4 draw written as -1 (0: none)
     bool prompt;
@@ -33,7 +34,9 @@ class StartUp : public testing::TestWithParam<StartUpCase> {};
 
 // Calendar: draws 1..10 dated 2026-12-01 .. 2026-12-10, draw 11 today
 // (2026-12-12), draw 12 on 2026-12-14. Draws 1..10 lie before today.
-TEST_P(StartUp, AsksOnlyWhenADrawBeforeTodayLacksItsResult) {
+// Asks, too, when the calendar has no draw today or later (none at all, or
+// one that ran out): that is when fresh data is needed most.
+TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
     const StartUpCase& c = GetParam();
     ShellRig rig;
     const DataFolder folder(rig.temp.Path());
@@ -41,8 +44,9 @@ TEST_P(StartUp, AsksOnlyWhenADrawBeforeTodayLacksItsResult) {
     for (int k = 1; k <= 10; ++k) calendar.push_back(46357.0 + k);
     calendar.push_back(46368.0);
     calendar.push_back(46370.0);
-    if (c.calendar) {
-        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+    if (c.calendarDraws > 0) {
+        const auto written = std::span<const double>(calendar).first(static_cast<std::size_t>(c.calendarDraws));
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(written)));
     }
     for (const GameKind kind : {kNumbers3, kNumbers4}) {
         const int n = kind == kNumbers3 ? c.records3 : c.records4;
@@ -60,26 +64,27 @@ TEST_P(StartUp, AsksOnlyWhenADrawBeforeTodayLacksItsResult) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->windowTitle(), QStringLiteral("Digitrove！Ver.1.43"));
-    EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendar ? 11 : 0);
-    EXPECT_EQ(rig.dialogs.questions.size(), c.prompt ? 1 : 0);
+    EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendarDraws >= 11 ? 11 : 0);
+    const QStringList asked = c.prompt ? QStringList{QStringLiteral("最新データをダウンロードしますか？")} : QStringList{};
+    EXPECT_EQ(rig.dialogs.questions, asked);
     EXPECT_EQ(rig.dialogs.beeps, c.prompt ? 1 : 0);
-    if (c.prompt) {
-        EXPECT_EQ(rig.dialogs.questions.front(), QStringLiteral("最新データをダウンロードしますか？"));
-    }
     // The menu is left holding NUMBERS4, full size.
     EXPECT_GE(Shell().tables.TousenTable.size(), 2001u);
     EXPECT_EQ(CountWindows([](QWidget* w) { return w->isVisible(); }), 1);
 }
 
 const StartUpCase kStartUpCases[] = {
-    {"AllPastDrawsRegistered", true, 10, 10, 0, false},
-    {"TodaysDrawDoesNotCount", true, 10, 11, 11, false},
-    {"Numbers4MissingAtTheEnd", true, 10, 9, 0, true},
-    {"Numbers4MarkedNotRegistered", true, 10, 10, 4, true},
-    {"Numbers3FileMissing", true, -1, 10, 0, true},
-    {"AllFilesMissing", false, -1, -1, 0, false},
-    {"CalendarOnly", true, -1, -1, 0, true},
-    {"ResultsAheadOfTheCalendar", true, 12, 12, 0, false},
+    {"AllPastDrawsRegistered", 12, 10, 10, 0, false},
+    {"TodaysDrawDoesNotCount", 12, 10, 11, 11, false},
+    {"Numbers4MissingAtTheEnd", 12, 10, 9, 0, true},
+    {"Numbers4MarkedNotRegistered", 12, 10, 10, 4, true},
+    {"Numbers3FileMissing", 12, -1, 10, 0, true},
+    {"AllFilesMissing", 0, -1, -1, 0, true},
+    {"CalendarOnly", 12, -1, -1, 0, true},
+    {"ResultsAheadOfTheCalendar", 12, 12, 12, 0, false},
+    {"CalendarEndedBeforeToday", 10, 10, 10, 0, true},
+    {"CalendarEndsToday", 11, 10, 10, 0, false},
+    {"ResultsWithoutACalendar", 0, 10, 10, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUp, testing::ValuesIn(kStartUpCases),

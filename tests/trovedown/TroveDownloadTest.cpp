@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TempFolder.h"
@@ -31,7 +33,7 @@ struct Report {
 
 struct Recorder {
     std::vector<Report> reports;
-    bool wellFormedNames = true;  // every name: prefix = its length, zero after it
+    bool wellFormedNames = true;  // every name: prefix = its length in bytes, zero after it
     std::string abortFile;        // return 0 at the first report for this file
     CTroveDownApp* reenter = nullptr;
     std::vector<std::int16_t> reentryResults;
@@ -48,9 +50,13 @@ std::string Narrow(TroveWStr name) {
 
 std::int16_t Record(TroveWStr name, std::int32_t received, std::int32_t total) {
     const std::string file = Narrow(name);
-    recorder->wellFormedNames = recorder->wellFormedNames && !file.empty() &&
-                                TroveWStrChars(name)[TroveWStrLength(name)] == 0 &&
-                                file.find('\0') == std::string::npos;
+    // The raw prefix against the code units up to the terminating zero.
+    std::uint32_t prefix = 0;
+    std::memcpy(&prefix, reinterpret_cast<const unsigned char*>(name) - 4, 4);
+    const std::u16string_view units(TroveWStrChars(name));
+    recorder->wellFormedNames =
+        recorder->wellFormedNames && !file.empty() && prefix == 2 * units.size() &&
+        TroveWStrChars(name)[TroveWStrLength(name)] == 0 && file.find('\0') == std::string::npos;
     recorder->reports.push_back({file, received, total});
     if (recorder->reenter != nullptr) {
         recorder->reentryResults.push_back(

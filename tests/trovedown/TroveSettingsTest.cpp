@@ -65,7 +65,7 @@ TEST(TroveSettings, TheStallLimitIsAPositiveNumberOfMillisecondsElseThirtySecond
     }
 }
 
-TEST(TroveWideString, CarriesItsLengthInCodeUnitsBeforeTheCharacters) {
+TEST(TroveWideString, CarriesItsLengthInBytesBeforeTheCharacters) {
     struct Case {
         const char* utf8;
         std::u16string expected;
@@ -92,11 +92,14 @@ TEST(TroveWideString, CarriesItsLengthInCodeUnitsBeforeTheCharacters) {
                   c.expected);
         EXPECT_EQ(TroveWStrChars(text.Get())[c.expected.size()], u'\0');
 
-        // The prefix: a 32-bit count in the 4 bytes just before the first unit.
+        // The prefix: a 32-bit count of bytes, two per code unit, in the 4
+        // bytes just before the first unit.
         std::uint32_t prefix = 0;
         std::memcpy(&prefix, reinterpret_cast<const unsigned char*>(text.Get()) - 4, 4);
-        EXPECT_EQ(prefix, c.expected.size());
+        EXPECT_EQ(prefix, 2 * c.expected.size());
+        EXPECT_EQ(TroveWStrByteLength(text.Get()), 2 * c.expected.size());
     }
+    EXPECT_EQ(TroveWStrByteLength(nullptr), 0u);
     EXPECT_EQ(TroveWStrLength(nullptr), 0u);
     EXPECT_EQ(TroveWStrChars(nullptr), nullptr);
 }

@@ -25,7 +25,13 @@ static int16_t TROVEDOWN_CALL Progress(TroveWStr fileName, int32_t received, int
     char name[64];
     const uint32_t length = TroveWStrLength(fileName);
     const TroveWChar* chars = TroveWStrChars(fileName);
+    uint32_t prefix = 0;
+    uint32_t units = 0;
     uint32_t i;
+    /* The 4 bytes before the characters count bytes: two per code unit. */
+    memcpy(&prefix, (const unsigned char*)fileName - 4, sizeof prefix);
+    while (units < sizeof name && chars[units] != 0) ++units;
+    if (prefix != 2 * units || TroveWStrByteLength(fileName) != prefix) ++badNames;
     if (length == 0 || length >= sizeof name || chars[length] != 0) ++badNames;
     for (i = 0; i < length && i + 1 < sizeof name; ++i) {
         name[i] = chars[i] < 128 ? (char)chars[i] : '?';
