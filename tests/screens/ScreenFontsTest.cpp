@@ -74,7 +74,8 @@ TEST(ScreenFonts, PointSizesBecomePixelsAt96Dpi) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        QWidget* widget = Find(windows[static_cast<std::size_t>(c.window)].get(), QString::fromUtf8(c.key));
+        QWidget* widget =
+            Find(windows[static_cast<std::size_t>(c.window)].get(), QString::fromUtf8(c.key));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->font().pixelSize(), c.pixels) << c.points << " points";
         EXPECT_EQ(widget->font().bold(), c.bold);

@@ -8,7 +8,8 @@
 // Keys as an X server delivers them: a key code with the text it types
 // (Delete comes with U+007F, Tab with "\t", Escape with U+001B, a full-width
 // digit from an input method with its own character and no key code).
-inline void PressKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+inline void PressKey(QWidget* widget, int key, const QString& text,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
