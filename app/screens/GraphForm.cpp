@@ -29,9 +29,9 @@ constexpr int kRangeBoxTyping = 4;
 
 // Shows the whole number in a range box: a number longer than the four
 // characters that can be typed (one the screen sets) gets a smaller type where
-// the designed one is too wide.
-void FitRangeBoxText(QLineEdit* box, const QFont& designed) {
-    QFont font = designed;
+// the usual one is too wide.
+void FitRangeBoxText(QLineEdit* box, const QFont& usual) {
+    QFont font = usual;
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     const int room = box->width() - 2 * frame - 4;
     while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(box->text()) > room) {
@@ -103,7 +103,7 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     panel_->setAutoFillBackground(true);
     panel_->setPalette(QPalette(Qt::white));
     panel_->setGeometry(96, 366, 201, 67);
-    // Digits half an em wide, as the design's font has them.
+    // Digits half an em wide, which the 81-pixel boxes are laid out for.
     QFont boxFont(QStringLiteral("IPAGothic"));
     boxFont.setPixelSize(PointPixels(24));
     boxFont.setBold(true);

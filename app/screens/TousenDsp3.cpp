@@ -163,7 +163,7 @@ void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
             auto* cell = new CellLabel(panel.widget, [this, kind, r] { Row_Click(kind, r); });
             cell->setObjectName(QString::fromLatin1(kNames[c]) + suffix + QString::number(r));
             cell->setFont(c == 2 ? numberFont : cellFont);
-            cell->setIndent(1);  // the design's cells are sized for their texts: no wider margin
+            cell->setIndent(1);  // the cells are sized for their longest texts: no wider margin
             cell->setAlignment(c == 1 && r == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : col.align);
             cell->setGeometry(three ? col.x3 : col.x4, 88 + 32 * r, three ? col.w3 : col.w4, 33);
             cell->setStyleSheet(CellStyle(false));

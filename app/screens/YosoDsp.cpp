@@ -81,7 +81,7 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
             this, &YosoDsp::ImageLeft_Click);
     connect(MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 200, 376), &PictureButton::clicked,
             this, &YosoDsp::ImageRight_Click);
-    // Digits half an em wide, as the design's font has them: a date fills the label's width.
+    // Digits half an em wide, which the labels are laid out for: a date fills the label's width.
     QFont labelFont(QStringLiteral("IPAGothic"));
     labelFont.setPixelSize(PointPixels(18));
     tyusenKaisu_ = new QLabel(this);
