@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "DigitRanking.h"
 #include "Dialogs.h"
 #include "PictureButton.h"
 #include "PrintOutlet.h"
