@@ -25,6 +25,15 @@ double RoundedHalfEven(double value) {
     return floor;
 }
 
+// Digits and full stops only: what the key filter of a prize field lets
+// through when it is typed.
+bool TypedDigitsOnly(std::string_view text) {
+    for (const char c : text) {
+        if ((c < '0' || c > '9') && c != '.') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
@@ -74,7 +83,9 @@ EntryProblem CheckEntry(const EntryInput& input, const LotteryTables& tables, To
     for (int i = 0; i < (three ? 5 : 4); ++i) {
         const std::string_view text = Trim(input.prizes[i]);
         if (text.empty()) continue;
-        if (!IsPlainNumber(text)) return EntryProblem::PrizeNotANumber;
+        // A typed prize reads as its leading number ("55." is 55, "5.5.5" is
+        // 5.5); only a text with other characters (pasted) is refused.
+        if (!TypedDigitsOnly(text)) return EntryProblem::PrizeNotANumber;
         const double value = RoundedHalfEven(LeadingNumber(text));
         if (value > std::numeric_limits<std::int32_t>::max()) return EntryProblem::PrizeTooLarge;
         prizes[i] = static_cast<std::int32_t>(value);

@@ -28,7 +28,7 @@ enum class EntryProblem {
     NoNumber,            // the winning number is empty
     NotANumber,          // the winning number is not a number
     TooManyDigits,       // NUMBERS3: 1000 or more; NUMBERS4: 10000 or more
-    PrizeNotANumber,     // a prize field holds something else than a number
+    PrizeNotANumber,     // a prize field holds other characters than digits and full stops
     PrizeTooLarge,       // a prize beyond the record's 32-bit field
     AlreadyRegistered,   // add mode, and the draw has a result
 };

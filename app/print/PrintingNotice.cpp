@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "DigitRanking.h"
 #include "Dialogs.h"
 #include "PictureButton.h"
 #include "PrintOutlet.h"
@@ -41,7 +40,7 @@ PrintingNotice::PrintingNotice(const QString& name, int designWidth, int designH
     // The label and the button keep their places at any scale; a window
     // fitted to a scale other than 1 gets the smaller font.
     QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(RoundHalfEven((scaleY != 1.0 ? 14 : 18) * 96.0 / 72.0));
+    font.setPixelSize(PointPixels(scaleY != 1.0 ? 14 : 18));
     Label1->setFont(font);
     Label1->setGeometry(76, 8, 97, 33);
     ReturnButton->setGeometry(56, buttonTop, 116, 69);

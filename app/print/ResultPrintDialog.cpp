@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "PictureButton.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
+#include "TypedKeys.h"
 #include "art/Artwork.h"
 
 namespace digitrove {
@@ -22,9 +24,6 @@ namespace {
 
 constexpr int kDesignWidth = 386;
 constexpr int kDesignHeight = 245;
-
-// Pixels of a font of `points` on the 96-dpi layout of the screens.
-int PointPixels(int points) { return RoundHalfEven(points * 96.0 / 72.0); }
 
 QFont DialogFont(int points) {
     QFont font(QStringLiteral("IPAPGothic"));
@@ -47,7 +46,7 @@ void PlaceScaled(QWidget* widget, const Place& place, double scaleY, double scal
 }  // namespace
 
 int RangeBoxValue(const QString& text) {
-    const QString t = text.trimmed();
+    const QString t = HalfWidthDigits(text.trimmed());
     qsizetype end = 0;
     if (end < t.size() && (t.at(end) == QLatin1Char('+') || t.at(end) == QLatin1Char('-'))) ++end;
     while (end < t.size() && t.at(end).isDigit() && t.at(end).unicode() < 128) ++end;
@@ -159,14 +158,35 @@ bool ResultPrintDialog::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::KeyPress && watched == Text1[k]) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            // Keys without a character (arrows, Delete, Home) and Tab never reach KeyPress.
-            if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
-            int keyAscii = key->text().size() == 1 ? key->text().at(0).unicode() : 0;
-            Text1_KeyPress(i, keyAscii);
-            return keyAscii == 0;
+            if (key->key() == Qt::Key_Backspace) {
+                int keyAscii = 8;
+                Text1_KeyPress(i, keyAscii);
+                return false;
+            }
+            // Tab, Delete, Escape, Enter, the arrows...: the box and the dialog handle them.
+            const QString typed = TypedText(*key);
+            if (typed.isEmpty()) return false;
+            if (!KeyPressAccepts(i, typed)) return true;
+            return TypeInto(*Text1[k], *key, typed);
+        }
+        if (event->type() == QEvent::InputMethod && watched == Text1[k]) {
+            // What an input method commits is typed text: the same filter, all or nothing.
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            const QString commit = HalfWidthDigits(input->commitString());
+            SetCommit(*input, commit.isEmpty() || KeyPressAccepts(i, commit) ? commit : QString());
+            return false;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool ResultPrintDialog::KeyPressAccepts(int index, const QString& typed) {
+    for (const QChar c : typed) {
+        int keyAscii = c.unicode();
+        Text1_KeyPress(index, keyAscii);
+        if (keyAscii == 0) return false;
+    }
+    return true;
 }
 
 void ResultPrintDialog::Option1_GotFocus(int) { FocusPos = -1; }

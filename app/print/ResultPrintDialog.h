@@ -59,11 +59,13 @@ private:
     // Places and sizes the controls; a window fitted to a scale other than 1
     // gets scaled boxes and options and smaller fonts.
     void PlaceControls(double scaleY, double scaleX);
+    // Runs Text1_KeyPress for each character typed at once; false when one is dropped.
+    bool KeyPressAccepts(int index, const QString& typed);
     QString tag_ = QStringLiteral("-1");
 };
 
 // The numeric value of a range box as the dialog reads it: the leading number
-// of the trimmed text (0 when there is none), rounded to a whole number with
+// of the trimmed text (full-width digits read as digits) (0 when there is none), rounded to a whole number with
 // halves to even.
 int RangeBoxValue(const QString& text);
 

@@ -1,9 +1,13 @@
 #include "GraphForm.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "Bitmap.h"
 #include "DigitRanking.h"
@@ -11,13 +15,30 @@
 #include "GraphRendering.h"
 #include "PictureButton.h"
 #include "ResultEntry.h"
+#include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "StatsEngine.h"
+#include "TypedKeys.h"
 #include "art/Artwork.h"
 
 namespace digitrove {
 namespace {
 
+// Characters the user can type into a range box.
+constexpr int kRangeBoxTyping = 4;
+
+// Shows the whole number in a range box: a number longer than the four
+// characters that can be typed (one the screen sets) gets a smaller type where
+// the usual one is too wide.
+void FitRangeBoxText(QLineEdit* box, const QFont& usual) {
+    QFont font = usual;
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const int room = box->width() - 2 * frame - 4;
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(box->text()) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    box->setFont(font);
+}
 
 const QStringList& DigitLabels() {
     static const QStringList labels = [] {
@@ -82,8 +103,9 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     panel_->setAutoFillBackground(true);
     panel_->setPalette(QPalette(Qt::white));
     panel_->setGeometry(96, 366, 201, 67);
-    QFont boxFont(QStringLiteral("IPAPGothic"));
-    boxFont.setPixelSize(28);
+    // Digits half an em wide, which the 81-pixel boxes are laid out for.
+    QFont boxFont(QStringLiteral("IPAGothic"));
+    boxFont.setPixelSize(PointPixels(24));
     boxFont.setBold(true);
     NumTextSt = new QLineEdit(panel_);
     NumTextSt->setObjectName(QStringLiteral("NumTextSt"));
@@ -91,15 +113,16 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     NumTextEd->setObjectName(QStringLiteral("NumTextEd"));
     for (QLineEdit* box : {NumTextSt, NumTextEd}) {
         box->setFont(boxFont);
-        box->setMaxLength(4);
         box->setAlignment(Qt::AlignCenter);
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, box, [box, boxFont] { FitRangeBoxText(box, boxFont); });
     }
     NumTextSt->setGeometry(8, 8, 81, 42);
     NumTextEd->setGeometry(112, 8, 81, 42);
     auto* tilde = new QLabel(QStringLiteral("～"), panel_);
     tilde->setObjectName(QStringLiteral("Label1"));
     QFont tildeFont = boxFont;
-    tildeFont.setPixelSize(24);
+    tildeFont.setPixelSize(PointPixels(20.25));
     tilde->setFont(tildeFont);
     tilde->setGeometry(87, 15, 25, 33);
     panel_->hide();
@@ -253,7 +276,7 @@ void GraphForm::DspGraphKumi(GameKind kind, int count) {
 
 void GraphForm::NormalizeCustomRange(int& first, int& last) const {
     auto value = [](const QLineEdit* box) {
-        const std::string text = box->text().toStdString();
+        const std::string text = HalfWidthDigits(box->text()).toStdString();
         if (!IsPlainNumber(text)) return 0;  // not a number: as if empty
         return RoundHalfEven(LeadingNumber(text));
     };
@@ -366,6 +389,28 @@ void GraphForm::changeEvent(QEvent* event) {
     MainScreen::changeEvent(event);
 }
 
+bool GraphForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = watched == NumTextSt ? NumTextSt : watched == NumTextEd ? NumTextEd : nullptr;
+    if (!box) return MainScreen::eventFilter(watched, event);
+    const auto fits = [box](const QString& typed) {
+        return TextOutsideSelection(*box).size() + typed.size() <= kRangeBoxTyping;
+    };
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Tab, Backspace, Delete, the arrows...: the box handles them.
+        const QString typed = TypedText(*key);
+        if (typed.isEmpty()) return false;
+        if (!fits(typed)) return true;
+        return TypeInto(*box, *key, typed);
+    }
+    if (event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString commit = HalfWidthDigits(input->commitString());
+        SetCommit(*input, fits(commit) ? commit : QString());
+    }
+    return false;
+}
+
 void GraphForm::RenderStates(const Shooter& shoot) {
     for (const GameKind game : {kNumbers3, kNumbers4}) {
         if (Shell().gameKind != game) NumbersKindChange_Click();
@@ -377,6 +422,14 @@ void GraphForm::RenderStates(const Shooter& shoot) {
                   nullptr);
         }
     }
+    // The typed range of the last hundred draws on the first page.
+    GraphPage = 0;
+    title_->setPixmap(Shell().bitmap->ImageListTitle[0]);
+    GraphRangeMode = 6;
+    ApplyRangeMode();
+    NumTextSt->setText(QString::number(std::max(1, GraphNextDraw - 100)));
+    Timer1_Timer();
+    shoot(QStringLiteral("numbers4-custom"), nullptr);
 }
 
 }  // namespace digitrove

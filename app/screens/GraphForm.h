@@ -72,6 +72,9 @@ protected:
     void Layout() override;
     void Closing() override;
     void changeEvent(QEvent* event) override;
+    // Typing into the range boxes stops at four characters; a number the
+    // screen sets is shown whole.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyRangeMode();

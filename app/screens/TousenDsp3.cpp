@@ -125,9 +125,9 @@ void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
     back->setGeometry(0, 0, 577, 249);
 
     QFont headFont(QStringLiteral("IPAGothic"));
-    headFont.setPixelSize(15);
+    headFont.setPixelSize(PointPixels(18));
     QFont cellFont(QStringLiteral("Liberation Serif"));
-    cellFont.setPixelSize(17);
+    cellFont.setPixelSize(PointPixels(17.25));
     cellFont.setStyleHint(QFont::Serif);
     QFont numberFont = cellFont;
     numberFont.setBold(true);
@@ -163,6 +163,7 @@ void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
             auto* cell = new CellLabel(panel.widget, [this, kind, r] { Row_Click(kind, r); });
             cell->setObjectName(QString::fromLatin1(kNames[c]) + suffix + QString::number(r));
             cell->setFont(c == 2 ? numberFont : cellFont);
+            cell->setIndent(1);  // the cells are sized for their longest texts: no wider margin
             cell->setAlignment(c == 1 && r == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : col.align);
             cell->setGeometry(three ? col.x3 : col.x4, 88 + 32 * r, three ? col.w3 : col.w4, 33);
             cell->setStyleSheet(CellStyle(false));
@@ -177,7 +178,7 @@ void TousenDsp3::ApplyCompactVariant(double scaleX, double scaleY) {
         for (QLabel* label : panel->widget->findChildren<QLabel*>()) {
             if (label->objectName().startsWith(QStringLiteral("BackImage"))) continue;
             QFont font = label->font();
-            font.setPointSize(14);
+            font.setPixelSize(PointPixels(14));
             label->setFont(font);
             const QRect g = label->geometry();
             label->setGeometry(ScalePixels(g.left(), scaleX), ScalePixels(g.top(), scaleY), ScalePixels(g.width(), scaleX),

@@ -1,6 +1,7 @@
 #include "TousenSet.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "ResultEntry.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
+#include "TypedKeys.h"
 #include "art/Artwork.h"
 
 namespace digitrove {
@@ -61,7 +63,7 @@ TousenSet::TousenSet(GameKind kind_, int funcFlag, int selectKaisu, QWidget* par
     back->setGeometry(0, 0, 541, 363);
 
     QFont captionFont(QStringLiteral("IPAGothic"));
-    captionFont.setPixelSize(20);
+    captionFont.setPixelSize(PointPixels(18));
     const int rows = kind == kNumbers3 ? 7 : 6;
     for (int i = 0; i < rows; ++i) {
         auto* caption = new QLabel(QString::fromUtf8(kCaptions[i]), this);
@@ -72,7 +74,7 @@ TousenSet::TousenSet(GameKind kind_, int funcFlag, int selectKaisu, QWidget* par
         caption->setGeometry(16, 40 + 32 * i, 201, i == rows - 1 ? 34 : 33);
     }
     QFont listFont(QStringLiteral("IPAGothic"));
-    listFont.setPixelSize(22);
+    listFont.setPixelSize(PointPixels(20.25));
     KaisuDateCombo = new QComboBox(this);
     KaisuDateCombo->setObjectName(QStringLiteral("KaisuDateCombo"));
     KaisuDateCombo->setFont(listFont);
@@ -84,7 +86,7 @@ TousenSet::TousenSet(GameKind kind_, int funcFlag, int selectKaisu, QWidget* par
     KaisuDateCombo->addItems(entries);
 
     QFont fieldFont(QStringLiteral("IPAGothic"));
-    fieldFont.setPixelSize(22);
+    fieldFont.setPixelSize(PointPixels(18.75));
     for (int i = 0; i < FieldCount(); ++i) {
         auto* field = new QLineEdit(this);
         field->setObjectName(QString::fromLatin1(kFieldNames[i]));
@@ -109,7 +111,7 @@ TousenSet::TousenSet(GameKind kind_, int funcFlag, int selectKaisu, QWidget* par
         // The compact variant: smaller type, every control where it stands.
         for (QWidget* w : findChildren<QWidget*>()) {
             QFont font = w->font();
-            font.setPointSize(w == KaisuDateCombo && kind == kNumbers3 ? 15 : 14);
+            font.setPixelSize(PointPixels(w == KaisuDateCombo && kind == kNumbers3 ? 15 : 14));
             w->setFont(font);
         }
     }
@@ -142,14 +144,43 @@ void TousenSet::showEvent(QShowEvent* event) {
     fields[0]->setFocus();
 }
 
+bool TousenSet::AcceptTyped(int index, const QString& typed) {
+    const auto beep = [] { Shell().dialogs->Beep(); };
+    const int limit = index == 0 ? (kind == kNumbers3 ? 3 : 4) : 7;
+    // The length check counts what stays of the text: typing replaces the selection.
+    QString kept = TextOutsideSelection(*fields[static_cast<std::size_t>(index)]);
+    for (const QChar c : typed) {
+        int code = c.unicode();
+        if (code != '.') {
+            if (kept.trimmed().size() >= limit) {
+                beep();
+                return false;
+            }
+            FilterDigitKey(code, beep);
+            if (code == 0) return false;
+        }
+        kept += c;
+    }
+    return true;
+}
+
 bool TousenSet::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod) {
+        return QDialog::eventFilter(watched, event);
+    }
     const int n = FieldCount();
     int index = -1;
     for (int i = 0; i < n; ++i) {
         if (fields[static_cast<std::size_t>(i)] == watched) index = i;
     }
     if (index < 0) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::InputMethod) {
+        // What an input method commits is typed text: the same checks, all or nothing.
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString commit = HalfWidthDigits(input->commitString());
+        SetCommit(*input, commit.isEmpty() || AcceptTyped(index, commit) ? commit : QString());
+        return false;
+    }
     auto* key = static_cast<QKeyEvent*>(event);
     auto focus = [&](int i) { fields[static_cast<std::size_t>((i + n) % n)]->setFocus(); };
     if (key->key() == Qt::Key_Down) {
@@ -164,17 +195,11 @@ bool TousenSet::eventFilter(QObject* watched, QEvent* event) {
         focus(index + 1);
         return true;
     }
-    const QString text = key->text();
-    if (text.isEmpty()) return false;  // arrows, Home, Delete...: the field handles them
-    int code = text.at(0).unicode();
-    if (code == 8 || code == '.') return false;
-    const int limit = index == 0 ? (kind == kNumbers3 ? 3 : 4) : 7;
-    if (fields[static_cast<std::size_t>(index)]->text().trimmed().size() >= limit) {
-        Shell().dialogs->Beep();
-        return true;
-    }
-    FilterDigitKey(code, [] { Shell().dialogs->Beep(); });
-    return code == 0;
+    // Tab, Backspace, Delete, Escape, the arrows...: the field and the dialog handle them.
+    const QString typed = TypedText(*key);
+    if (typed.isEmpty()) return false;
+    if (!AcceptTyped(index, typed)) return true;
+    return TypeInto(*fields[static_cast<std::size_t>(index)], *key, typed);
 }
 
 void TousenSet::Complain(const QString& text) {
@@ -188,8 +213,10 @@ void TousenSet::TourokuButton_Click() {
     input.kind = kind;
     input.addMode = func_flag == 1;
     input.draw = KaisuDateCombo->currentIndex() + 1;
-    input.number = fields[0]->text().toStdString();
-    for (int i = 1; i < FieldCount(); ++i) input.prizes[i - 1] = fields[static_cast<std::size_t>(i)]->text().toStdString();
+    input.number = HalfWidthDigits(fields[0]->text()).toStdString();
+    for (int i = 1; i < FieldCount(); ++i) {
+        input.prizes[i - 1] = HalfWidthDigits(fields[static_cast<std::size_t>(i)]->text()).toStdString();
+    }
 
     TousenRecord record;
     const EntryProblem problem = CheckEntry(input, shell.tables, record);

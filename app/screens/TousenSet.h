@@ -39,6 +39,10 @@ protected:
 
 private:
     int FieldCount() const { return kind == kNumbers3 ? 6 : 5; }
+    // Whether typing `typed` (one key, or what an input method commits) into
+    // field `index` passes the full stop, the length limit and the key filter;
+    // a refused character beeps.
+    bool AcceptTyped(int index, const QString& typed);
     void Complain(const QString& text);
     void Preselect();
 };

@@ -82,9 +82,9 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
             this, &YosoDsp::ImageLeft_Click);
     connect(MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 200, 376), &PictureButton::clicked,
             this, &YosoDsp::ImageRight_Click);
-    QFont labelFont(QStringLiteral("IPAPGothic"));
-    labelFont.setPixelSize(20);
-    labelFont.setBold(true);
+    // Digits half an em wide, which the labels are laid out for: a date fills the label's width.
+    QFont labelFont(QStringLiteral("IPAGothic"));
+    labelFont.setPixelSize(PointPixels(18));
     tyusenKaisu_ = new QLabel(this);
     tyusenKaisu_->setObjectName(QStringLiteral("TyusenKaisu"));
     tyusenDate_ = new QLabel(this);
@@ -160,7 +160,7 @@ void YosoDsp::Layout() {
             }
             for (QLabel* label : {tyusenKaisu_, tyusenDate_}) {
                 QFont font = label->font();
-                font.setPointSize(14);
+                font.setPixelSize(PointPixels(14));
                 label->setFont(font);
             }
         }

@@ -24,7 +24,7 @@ YosoSelectDialog::YosoSelectDialog(QWidget* parent)
     setFixedSize(size());
 
     QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(22);
+    font.setPixelSize(PointPixels(18));
     auto* frame = new QGroupBox(QStringLiteral("予想方式の選択"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFont(font);
@@ -65,7 +65,7 @@ void YosoSelectDialog::ApplyCompactVariant(double scaleX, double scaleY) {
     auto* frame = findChild<QGroupBox*>(QStringLiteral("Frame1"));
     frame->setGeometry(16, 8, 353, 145);
     QFont font = frame->font();
-    font.setPointSize(14);
+    font.setPixelSize(PointPixels(14));
     frame->setFont(font);
     for (QRadioButton* option : Option1) {
         option->setFont(font);

@@ -88,7 +88,7 @@ DownLoad::DownLoad(QWidget* parent)
     FileName->setObjectName(QStringLiteral("FileName"));
     FileName->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(22);
+    font.setPixelSize(PointPixels(18));
     FileName->setFont(font);
     FileName->setGeometry(16, 8, 417, 33);
     PBar = new QProgressBar(this);

@@ -84,7 +84,7 @@ News::News(QWidget* parent)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(QStringLiteral("IPAGothic"));
-    font.setPixelSize(19);
+    font.setPixelSize(PointPixels(14.25));
     Text1->setFont(font);
     Text1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(button); }"));
     Text1->setGeometry(8, 8, 553, 225);

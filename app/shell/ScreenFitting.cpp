@@ -71,4 +71,6 @@ void FitFormToScreen(QWidget* window, int designHeight, int designWidth, double&
 
 int ScalePixels(int value, double scale) { return RoundHalfEven(value * scale); }
 
+int PointPixels(double points) { return RoundHalfEven(points * 96.0 / 72.0); }
+
 }  // namespace digitrove

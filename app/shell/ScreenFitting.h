@@ -47,4 +47,8 @@ void FitFormToScreen(QWidget* window, int designHeight, int designWidth, double&
 // A value scaled and rounded to whole pixels, halves to even.
 int ScalePixels(int value, double scale);
 
+// The pixel size of a font of `points` on the screens' 96-dpi layout
+// (points × 4/3, to the nearest pixel): 18 points are 24 pixels.
+int PointPixels(double points);
+
 }  // namespace digitrove

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -51,6 +53,37 @@ protected:
     ShellRig rig;
     GraphForm* screen = nullptr;
 };
+
+// The page's pictures as the paper shows them, at 5 pixels a millimetre
+// from 10 mm left of the page origin: all of them in the order they were
+// drawn, or only picture `only`.
+QImage PaperOf(const RecordingSurface& surface, int only = -1) {
+    const double scale = 5.0 / 56.7;  // pixels a twip
+    const double left = 567;          // 10 mm
+    QImage paper(1100, 1350, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    for (std::size_t i = 0; i < surface.pictures.size(); ++i) {
+        if (only >= 0 && static_cast<std::size_t>(only) != i) continue;
+        const auto& p = surface.pictures[i];
+        painter.drawImage(QRectF((p.x + left) * scale, p.y * scale, p.width * scale, p.height * scale), p.image);
+    }
+    return paper;
+}
+
+// Pixels where picture `index` draws ink on its own but the page does not show it.
+int HiddenInk(const RecordingSurface& surface, const QImage& page, int index) {
+    const QImage alone = PaperOf(surface, index);
+    int hidden = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+        const auto* own = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+        const auto* shown = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < alone.width(); ++x) {
+            if (qGray(own[x]) < 128 && qGray(shown[x]) >= 128) ++hidden;
+        }
+    }
+    return hidden;
+}
 
 TEST_F(GraphPrintout, RepeatedRangesGoBackAndStopAtDrawOne) {
     struct Case {
@@ -131,6 +164,31 @@ TEST_F(GraphPrintout, PieAndBarsSideBySideOrOneAboveTheOther) {
     ASSERT_EQ(large.pictures.size(), 2u);
     EXPECT_EQ(large.pictures[0].y, 850);
     EXPECT_EQ(large.pictures[1].y, 7088);  // 125 mm: the two overlap by 10 mm
+}
+
+// The pie and the bars of pages 3 and 4 overlap on paper (by 10 mm one above
+// the other, by 2.5 mm side by side): neither may hide what the other drew.
+TEST_F(GraphPrintout, OverlappingChartsHideNothingOfEachOther) {
+    struct Case {
+        int page;
+        int kind;
+    };
+    const Case cases[] = {{3, 0}, {4, 0}, {3, 1}, {4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " kind " << c.kind);
+        while (screen->GraphPage != c.page) ClickChild(screen, "ImageTitleRight");
+        RecordingSurface surface;
+        PrintPage page(surface);
+        PrintGraphDoc(page, *screen, c.kind);
+        ASSERT_GE(surface.pictures.size(), 2u);
+        const QImage paper = PaperOf(surface);
+        if (const char* keep = std::getenv("DIGITROVE_KEEP_PAGES")) {
+            paper.save(QStringLiteral("%1page%2-kind%3.png").arg(QString::fromLocal8Bit(keep)).arg(c.page).arg(c.kind));
+        }
+        for (std::size_t i = 0; i < surface.pictures.size(); ++i) {
+            EXPECT_EQ(HiddenInk(surface, paper, static_cast<int>(i)), 0) << "picture " << i;
+        }
+    }
 }
 
 TEST_F(GraphPrintout, DialogChoices) {

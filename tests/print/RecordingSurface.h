@@ -31,6 +31,7 @@ public:
         int page;
         double x, y, width, height;
         QSize size;
+        QImage image;  // what was drawn, for tests that look at the page
     };
 
     std::vector<Text> texts;
@@ -116,7 +117,7 @@ protected:
             ++drawnAfterClose;
             return;
         }
-        pictures.push_back({page, x, y, width, height, picture.size()});
+        pictures.push_back({page, x, y, width, height, picture.size(), picture});
     }
     digitrove::TextExtent MeasureText(const QString& text) const override {
         return digitrove::MeasurePrintText(FontName(), FontSize(), text);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <map>
 
+#include "KeyEvents.h"
 #include "PictureButton.h"
 #include "PrintOutlet.h"
 #include "QtPrintSurface.h"
@@ -202,7 +203,7 @@ TEST_F(PrintWindows, RangeBoxesTakeDigitsAndBackspaceAndSelectByNumber) {
         const char* text;
         bool byNumber;
     } cases[] = {
-        {"abc", "", false}, {"-.+ ", "", false}, {"１２", "", false}, {"a1b2", "12", true}, {"7", "7", true},
+        {"abc", "", false}, {"-.+ ", "", false}, {"１２", "12", true}, {"a1b2", "12", true}, {"7", "7", true},
     };
     for (const auto& c : cases) {
         ResultPrintDialog d(owner);
@@ -216,6 +217,52 @@ TEST_F(PrintWindows, RangeBoxesTakeDigitsAndBackspaceAndSelectByNumber) {
     QTest::keyClick(d.Text1[0], Qt::Key_Backspace);
     EXPECT_TRUE(d.Option1[1]->isChecked());
     EXPECT_EQ(rig.dialogs.beeps, 0);
+}
+
+TEST_F(PrintWindows, RangeBoxKeysThatTypeNoCharacterKeepTheirMeaning) {
+    enum After { Stays, MovesOn, Cancels };
+    struct Case {
+        const char* what;
+        const char* start;
+        int selectFrom, selectLength;  // selection, or the cursor at selectFrom when the length is 0
+        TypingStep step;
+        const char* text;  // the from-box's text afterwards
+        After after;
+    };
+    const Case cases[] = {
+        {"Delete as X sends it", "12", 0, 0, {Qt::Key_Delete, u"\x7f"}, "2", Stays},
+        {"Tab", "1234", 4, 0, {Qt::Key_Tab, u"\t"}, "1234", MovesOn},
+        {"Backtab", "1234", 4, 0, {Qt::Key_Backtab, u"\t", false, Qt::ShiftModifier}, "1234", MovesOn},
+        {"Right arrow", "12", 0, 0, {Qt::Key_Right, u""}, "12", Stays},
+        {"Escape", "12", 2, 0, {Qt::Key_Escape, u"\x1b"}, "12", Cancels},
+        {"a digit over the selection", "1234", 0, 4, {Qt::Key_9, u"9"}, "9", Stays},
+        {"a full-width digit", "12", 2, 0, {0, u"５"}, "125", Stays},
+        {"an input method's full-width digits", "", 0, 0, {0, u"３４", true}, "34", Stays},
+        {"an input method's letters", "", 0, 0, {0, u"ab", true}, "", Stays},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultPrintDialog d(owner);
+        ShowActive(&d);
+        QLineEdit* box = d.Text1[0];
+        box->setFocus();
+        box->setText(QString::fromLatin1(c.start));
+        if (c.selectLength > 0) {
+            box->setSelection(c.selectFrom, c.selectLength);
+        } else {
+            box->setCursorPosition(c.selectFrom);
+        }
+        Apply(box, c.step);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(d.isVisible(), c.after != Cancels);
+        EXPECT_EQ(d.Tag(), QStringLiteral("-1"));
+        if (c.after != Cancels) {
+            EXPECT_EQ(box->hasFocus(), c.after == Stays);
+        }
+    }
+    EXPECT_EQ(rig.dialogs.beeps, 0);
+    // Full-width digits in a box read as the digits they are.
+    EXPECT_EQ(RangeBoxValue(QStringLiteral("１２０")), 120);
 }
 
 TEST_F(PrintWindows, ChoosingByNumberMovesTheFocusToTheFromBox) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "GraphControl.h"
 #include "GraphForm.h"
+#include "KeyEvents.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -179,6 +181,81 @@ TEST_F(GraphScreen, CustomRangesAndModeArrows) {
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("SSPanel1"))->isVisible());
     EXPECT_FALSE(screen->Timer1->isActive());
     EXPECT_EQ(screen->GraphDrawCount, 10);
+}
+
+TEST_F(GraphScreen, RangeBoxKeys) {
+    ClickChild(screen, "ImageLeft");  // mode 6: the boxes show
+    QApplication::setActiveWindow(screen);
+    struct Case {
+        const char* what;
+        const char* start;
+        int selectFrom, selectLength;  // selection, or the cursor at selectFrom when the length is 0
+        TypingStep step;
+        const char* text;  // the box's text afterwards
+        bool keepsFocus;
+    };
+    const Case cases[] = {
+        {"a digit", "12", 2, 0, {Qt::Key_3, u"3"}, "123", true},
+        {"a fifth character", "1234", 4, 0, {Qt::Key_5, u"5"}, "1234", true},
+        {"a digit over the selection", "1234", 1, 2, {Qt::Key_9, u"9"}, "194", true},
+        {"Delete as X sends it", "1234", 0, 0, {Qt::Key_Delete, u"\x7f"}, "234", true},
+        {"Backspace", "1234", 4, 0, {Qt::Key_Backspace, u"\b"}, "123", true},
+        {"Tab", "1234", 4, 0, {Qt::Key_Tab, u"\t"}, "1234", false},
+        {"a full-width digit", "12", 2, 0, {0, u"５"}, "125", true},
+        {"an input method's full-width digits", "", 0, 0, {0, u"１２０", true}, "120", true},
+        {"an input method's digits past four", "123", 3, 0, {0, u"４５", true}, "123", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* box = screen->NumTextSt;
+        box->setFocus();
+        box->setText(QString::fromLatin1(c.start));
+        if (c.selectLength > 0) {
+            box->setSelection(c.selectFrom, c.selectLength);
+        } else {
+            box->setCursorPosition(c.selectFrom);
+        }
+        Apply(box, c.step);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box->hasFocus(), c.keepsFocus);
+    }
+    // Full-width digits, typed or pasted, read as digits.
+    screen->NumTextSt->setText(QStringLiteral("１２０"));
+    screen->NumTextEd->setText(QStringLiteral("１００"));
+    int first = 0, last = 0;
+    screen->NormalizeCustomRange(first, last);
+    EXPECT_EQ(first, 100);
+    EXPECT_EQ(last, 120);
+}
+
+// A calendar past draw 10000: the range boxes show the latest past draw whole,
+// and the custom range keeps it.
+TEST(GraphScreenLongHistory, RangeBoxesShowFiveDigitDraws) {
+    ShellRig rig;
+    const DataFolder folder(rig.temp.Path());
+    std::vector<double> calendar;
+    for (int k = 1; k <= 10060; ++k) calendar.push_back(kFirstDate + k);
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+    std::vector<TousenRecord> rows;
+    for (int k = 1; k <= 10050; ++k) {
+        rows.push_back({static_cast<std::int16_t>(k), kFirstDate + k, static_cast<std::int16_t>(k % 1000), 1, 1, 1, 1, 0});
+    }
+    ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kNumbers3), PackTousenFile(rows)));
+    Shell().today = kFirstDate + 10051;
+    Shell().screenFactory = &MakeMainScreen;
+    MainForm* menu = rig.StartUp();
+    ClickChild(menu, "CmdButton2");
+    auto* screen = qobject_cast<GraphForm*>(menu->OpenScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GraphNextDraw, 10051);
+    for (QLineEdit* box : {screen->NumTextSt, screen->NumTextEd}) {
+        EXPECT_EQ(box->text(), QStringLiteral("10050"));
+        EXPECT_LT(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 4);  // all of it in view
+    }
+    ClickChild(screen, "ImageLeft");  // mode 6
+    screen->Timer1_Timer();
+    EXPECT_EQ(screen->GraphCustomStart, 10050);
+    EXPECT_EQ(screen->GraphCustomEnd, 10050);
 }
 
 TEST_F(GraphScreen, PageArrowsWrap) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "KeyEvents.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -353,6 +354,71 @@ TEST_F(EntryScreen, KeysLimitsAndTheFieldRing) {
     EXPECT_TRUE(straight->hasFocus());
 }
 
+TEST_F(EntryScreen, KeysThatTypeNoCharacterKeepTheirMeaning) {
+    Write(kNumbers3, {101});
+    enum After { Stays, MovesOn, Closes };
+    struct Case {
+        const char* what;
+        const char* start;  // the winning number field's text
+        int selectFrom, selectLength;  // selection, or the cursor at selectFrom when the length is 0
+        TypingStep step;
+        const char* text;  // the field's text afterwards
+        int beeps;
+        After after;
+    };
+    const Case cases[] = {
+        {"Tab in a full field", "123", 3, 0, {Qt::Key_Tab, u"\t"}, "123", 0, MovesOn},
+        {"Backtab in a full field", "123", 3, 0, {Qt::Key_Backtab, u"\t", false, Qt::ShiftModifier}, "123", 0, MovesOn},
+        {"Delete as X sends it", "123", 0, 0, {Qt::Key_Delete, u"\x7f"}, "23", 0, Stays},
+        {"Backspace", "123", 3, 0, {Qt::Key_Backspace, u"\b"}, "12", 0, Stays},
+        {"Left arrow", "123", 3, 0, {Qt::Key_Left, u""}, "123", 0, Stays},
+        {"Escape", "123", 3, 0, {Qt::Key_Escape, u"\x1b"}, "123", 0, Closes},
+        {"Enter", "123", 3, 0, {Qt::Key_Return, u"\r"}, "123", 0, MovesOn},
+        {"a digit over the whole text", "123", 0, 3, {Qt::Key_5, u"5"}, "5", 0, Stays},
+        {"a digit over part of it", "123", 1, 1, {Qt::Key_5, u"5"}, "153", 0, Stays},
+        {"a fourth digit", "123", 3, 0, {Qt::Key_4, u"4"}, "123", 1, Stays},
+        {"a letter", "", 0, 0, {Qt::Key_A, u"a"}, "", 1, Stays},
+        {"a full-width digit", "12", 2, 0, {0, u"５"}, "125", 0, Stays},
+        {"a full-width digit in a full field", "123", 3, 0, {0, u"５"}, "123", 1, Stays},
+        {"a full-width full stop", "12", 2, 0, {0, u"．"}, "12.", 0, Stays},
+        {"an input method's full-width digits", "", 0, 0, {0, u"１２", true}, "12", 0, Stays},
+        {"an input method's digits over the selection", "123", 0, 3, {0, u"７８９", true}, "789", 0, Stays},
+        {"an input method's digits past the limit", "12", 2, 0, {0, u"３４", true}, "12", 1, Stays},
+        {"an input method's kana", "", 0, 0, {0, u"ご", true}, "", 1, Stays},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TousenSet* e = Make(1);
+        QLineEdit* number = Field(e, "NumberText");
+        number->setFocus();
+        number->setText(QString::fromLatin1(c.start));
+        if (c.selectLength > 0) {
+            number->setSelection(c.selectFrom, c.selectLength);
+        } else {
+            number->setCursorPosition(c.selectFrom);
+        }
+        const int beeps = rig.dialogs.beeps;
+        Apply(number, c.step);
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(rig.dialogs.beeps - beeps, c.beeps);
+        EXPECT_EQ(e->isVisible(), c.after != Closes);
+        if (c.after != Closes) {
+            EXPECT_EQ(number->hasFocus(), c.after == Stays);
+        }
+    }
+}
+
+TEST_F(EntryScreen, FullWidthDigitsRegisterAsDigits) {
+    Write(kNumbers3, {101});
+    TousenSet* e = Make(1);
+    e->KaisuDateCombo->setCurrentIndex(1);
+    Field(e, "NumberText")->setText(QStringLiteral("４５６"));  // as pasted
+    Field(e, "BoxText")->setText(QStringLiteral("１２３４．５"));
+    Register();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(Records(kNumbers3)[1], (TousenRecord{2, kFirstDate + 2, 456, 0, 1234, 0, 0, 0}));
+}
+
 TEST_F(EntryScreen, AddModePreselection) {
     struct Case {
         double today;
@@ -395,7 +461,7 @@ TEST_F(ResultsScreen, CompactVariantScalesCellsAndPinsTheRest) {
     auto* cell = screen->findChild<QLabel*>(QStringLiteral("MStraight3"));  // 192, 88 + 96, 81 x 33
     screen->ApplyCompactVariant(1.25, 1.5);
     EXPECT_EQ(cell->geometry(), QRect(240, 276, 101, 50));  // 81 x 1.25 = 101.25; 33 x 1.5 = 49.5 -> 50 (even)
-    EXPECT_EQ(cell->font().pointSize(), 14);
+    EXPECT_EQ(cell->font().pixelSize(), 19);  // 14 points at 96 dpi
     EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("Numbers3Panel"))->geometry(), QRect(24, 112, 577, 252));
     EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("PrintButton"))->geometry(), QRect(384, 366, 116, 69));
     EXPECT_EQ(screen->VScroll1->geometry(), QRect(601, 145, 17, 217));

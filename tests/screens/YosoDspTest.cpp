@@ -343,7 +343,7 @@ TEST_F(PredictionScreen, MethodDialogCompactVariant) {
     EXPECT_EQ(dialog.Tag, QStringLiteral("-1"));
     dialog.ApplyCompactVariant(1.5, 1.25);
     EXPECT_EQ(dialog.Option1[2]->geometry(), QRect(48, 130, 422, 31));  // 32, 104, 281 x 25 scaled, halves to even
-    EXPECT_EQ(dialog.Option1[2]->font().pointSize(), 14);
+    EXPECT_EQ(dialog.Option1[2]->font().pixelSize(), 19);  // 14 points at 96 dpi
     EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("ReturnButton"))->geometry(), QRect(256, 160, 116, 69));
 }
 

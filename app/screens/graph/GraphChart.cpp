@@ -342,13 +342,10 @@ void DrawLegend(QPainter& painter, const std::vector<LegendEntry>& entries, cons
 // ---------------------------------------------------------------------------------------------------------
 // Bar charts
 
-// The walls behind the bars: back wall, left wall and floor of a chart with depth, or a white plot
-// area.
+// The walls behind the bars: back wall, left wall and floor of a chart with depth. A flat chart
+// has none: its plot area is the paper, so a chart beside or over it stays visible.
 void DrawWalls(QPainter& painter, const QRectF& plot, QPointF depth, const Look& look) {
-    if (look.flat) {
-        painter.fillRect(plot, kWhite);
-        return;
-    }
+    if (look.flat) return;
     const QPainterPath back = Polygon({plot.topLeft() + depth, plot.topRight() + depth,
                                        plot.bottomRight() + depth, plot.bottomLeft() + depth});
     const QPainterPath left = Polygon(
@@ -816,12 +813,10 @@ void PaintPie(QPainter& painter, const ChartState& chart, const Look& look, QSiz
     }
 }
 
+// A flat chart leaves its background to the paper (or the widget) it is drawn on.
 void PaintBackground(QPainter& painter, const Look& look, QSizeF size) {
+    if (look.flat) return;
     const QRectF all(QPointF(0, 0), size);
-    if (look.flat) {
-        painter.fillRect(all, kWhite);
-        return;
-    }
     QLinearGradient wash(0, 0, 0, size.height());
     wash.setColorAt(0, QColor(255, 255, 255));
     wash.setColorAt(1, QColor(231, 236, 245));

@@ -34,8 +34,8 @@ struct ChartState {
 };
 
 bool IsPieType(int type);
-// Flat charts (types 1 and 3) are drawn without depth on white with black outlines, as for a
-// printer.
+// Flat charts (types 1 and 3) are drawn without depth with black outlines, as for a printer, and
+// paint no background of their own: they show on the white they are drawn on.
 bool IsFlatType(int type);
 
 // The standard 16-colour palette: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7

@@ -168,7 +168,9 @@ std::vector<std::vector<double>> GraphControl::Values() const {
 QImage GraphControl::Picture(QSize size) const {
     if (size.isEmpty()) return {};
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::white);
+    // A flat chart goes to paper: around and behind what it draws the picture is transparent, so
+    // that a picture placed over part of another hides nothing of it.
+    picture.fill(IsFlatType(drawn_.type) ? Qt::transparent : Qt::white);
     // Lay the chart out at the widget's own size, enlarged as far as the picture allows.
     const QSize reference = width() >= 120 && height() >= 80 ? this->size() : sizeHint();
     const double scale =
@@ -182,6 +184,7 @@ QImage GraphControl::Picture(QSize size) const {
 
 void GraphControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (IsFlatType(drawn_.type)) painter.fillRect(rect(), Qt::white);
     PaintChart(painter, drawn_, QSizeF(size()));
 }
 

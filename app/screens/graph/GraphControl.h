@@ -64,7 +64,7 @@ public:
     const ChartState& DrawnChart() const { return drawn_; }
     // The chart as last drawn, rendered into a picture of `size` pixels. A size larger than the
     // widget gives the same chart enlarged (texts and lines grow with it), filling the picture's
-    // proportions.
+    // proportions. A flat (printer) chart's picture is transparent where the chart draws nothing.
     QImage Picture(QSize size) const;
 
     QSize sizeHint() const override;
