@@ -81,7 +81,8 @@ TEST_F(HistoryTools, NumberCheckFindsEachKindOfHit) {
     ASSERT_TRUE(dialog.Check());
     // 123: straight on draw 1, box on draw 2 (321); 555: straight on draw 3.
     ASSERT_EQ(dialog.Hits->rowCount(), 3);
-    EXPECT_EQ(dialog.Hits->item(0, 4)->text(), QStringLiteral("ストレート・ボックス・ミニ"));
+    // Each hit names the one prize it is paid, as the headless tool does.
+    EXPECT_EQ(dialog.Hits->item(0, 4)->text(), QStringLiteral("ストレート"));
     EXPECT_EQ(dialog.Hits->item(0, 5)->text(), QStringLiteral("90,000円"));
     EXPECT_EQ(dialog.Hits->item(1, 4)->text(), QStringLiteral("ボックス"));
     EXPECT_EQ(dialog.Hits->item(1, 5)->text(), QStringLiteral("15,100円"));
@@ -92,6 +93,33 @@ TEST_F(HistoryTools, NumberCheckFindsEachKindOfHit) {
     dialog.NumbersText->setText(QStringLiteral("12"));
     EXPECT_FALSE(dialog.Check());
     EXPECT_EQ(rig.dialogs.warnings.last(), QStringLiteral("「12」は3桁の数字ではありません。"));
+}
+
+TEST_F(HistoryTools, NumberCheckNamesThePaidPrizeAndReadsTheToolsSeparators) {
+    NumberCheckDialog dialog(kNumbers3, screen);
+    // 023 wins only mini on draw 1 (123); 213 wins box on draws 1 and 2.
+    const QString lists[] = {QStringLiteral("023,213"), QStringLiteral("023 213"), QStringLiteral(" 023 ,  213 "),
+                             QStringLiteral("023、213"), QStringLiteral("０２３　２１３")};
+    for (const QString& list : lists) {
+        SCOPED_TRACE(list.toStdString());
+        dialog.NumbersText->setText(list);
+        ASSERT_TRUE(dialog.Check());
+        ASSERT_EQ(dialog.Hits->rowCount(), 3);
+        const QString expected[3][3] = {{QStringLiteral("023"), QStringLiteral("ミニ"), QStringLiteral("9,000円")},
+                                        {QStringLiteral("213"), QStringLiteral("ボックス"), QStringLiteral("15,000円")},
+                                        {QStringLiteral("213"), QStringLiteral("ボックス"), QStringLiteral("15,100円")}};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(dialog.Hits->item(r, 3)->text(), expected[r][0]);
+            EXPECT_EQ(dialog.Hits->item(r, 4)->text(), expected[r][1]);
+            EXPECT_EQ(dialog.Hits->item(r, 5)->text(), expected[r][2]);
+        }
+    }
+    for (const QString& list : {QStringLiteral("023,,213"), QStringLiteral("023,")}) {
+        SCOPED_TRACE(list.toStdString());
+        dialog.NumbersText->setText(list);
+        EXPECT_FALSE(dialog.Check());
+        EXPECT_EQ(rig.dialogs.warnings.last(), QStringLiteral("区切りの間に数字がありません。"));
+    }
 }
 
 TEST_F(HistoryTools, PastPredictionsShowTheStatementAndTheRates) {
