@@ -326,4 +326,81 @@ TEST_F(CsvCli, PastShowsEachDrawAndTheRatesBesideChance) {
     EXPECT_EQ(fourText.out.find("  mini:"), std::string::npos);
 }
 
+TEST_F(CsvCli, ImportRefusesResultsOfDrawsAfterToday) {
+    WriteFourDraws();  // the calendar holds draws 5 and 6 on 2024/01/11 and 12, without results
+    const std::string csv = (temp.Path() / "ahead.csv").string();
+    std::ofstream(csv) << "5,2024/01/11,047,1,2,3,4,5\n"
+                          "6,,123,1,2,3,4,5\n"
+                          "7,2024/01/15,,0,0,0,0,0\n";  // a date ahead without a result is fine
+    const auto results = temp.Read("Tousen.Dat");
+
+    const Outcome early = Cli({"--today", "2024-01-10", "import", "--game", "3", csv});
+    EXPECT_EQ(early.status, 0) << early.err;
+    EXPECT_EQ(early.err,
+              "line 1: draw 5 on 2024/01/11 lies after today, 2024/01/10: its result cannot be "
+              "known yet\n"
+              "line 2: draw 6 on 2024/01/12 lies after today, 2024/01/10: its result cannot be "
+              "known yet\n");
+    EXPECT_NE(early.out.find("  added:        0\n"), std::string::npos) << early.out;
+    EXPECT_NE(early.out.find("  calendar:     1 date added\n"), std::string::npos) << early.out;
+    LotteryTables tables;
+    tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+    ASSERT_EQ(tables.TousenCount, 7);
+    for (const int draw : {5, 6, 7}) EXPECT_FALSE(tables.Record(draw)->IsRegistered()) << draw;
+
+    // A day later the first line is today's result; the second is still ahead.
+    const Outcome next = Cli({"--today", "2024-01-11", "import", "--game", "3", csv});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err,
+              "line 2: draw 6 on 2024/01/12 lies after today, 2024/01/11: its result cannot be "
+              "known yet\n");
+    tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+    EXPECT_EQ(tables.Record(5)->Number, 47);
+    EXPECT_FALSE(tables.Record(6)->IsRegistered());
+
+    // Nothing but results ahead: nothing written.
+    std::ofstream(csv) << "6,2024/01/12,555,1,2,3,4,5\n";
+    const auto before = temp.Read("Tousen.Dat");
+    const Outcome none = Cli({"--today", "2024-01-11", "import", "--game", "3", csv});
+    EXPECT_EQ(none.status, cli::kExitDataError);
+    EXPECT_EQ(none.err.rfind("line 1: draw 6 on 2024/01/12 lies after today, 2024/01/11", 0), 0u)
+        << none.err;
+    EXPECT_EQ(temp.Read("Tousen.Dat"), before);
+    EXPECT_NE(results, before);
+}
+
+TEST_F(CsvCli, CheckReadsNumbersSeparatedByCommasOrBlanks) {
+    WriteFourDraws();
+    const Outcome reference = Cli({"check", "--game", "3", "--numbers", "123,456"});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    EXPECT_EQ(reference.out.substr(0, reference.out.find('\n')),
+              "NUMBERS3: 123, 456 against draws 1 to 4 (4 with a result)");
+    for (const char* list : {"123 456", "123, 456", " 123\t456 ", "123 ,  456",
+                             "123\xE3\x80\x81" "456",           // 、
+                             "123\xEF\xBC\x8C" "456",           // ，
+                             "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93\xE3\x80\x80" "456"}) {  // full-width 123, ideographic space
+        SCOPED_TRACE(list);
+        const Outcome r = Cli({"check", "--game", "3", "--numbers", list});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, reference.out);
+    }
+    struct Case {
+        const char* list;
+        const char* message;
+    };
+    const Case wrong[] = {
+        {"123,", "--numbers: '' is not a NUMBERS3 number"},
+        {",123", "--numbers: '' is not a NUMBERS3 number"},
+        {"123, ,456", "--numbers: '' is not a NUMBERS3 number"},
+        {"123;456", "--numbers: '123;456' is not a NUMBERS3 number"},
+        {"  ", "--numbers: no number given"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.list);
+        const Outcome r = Cli({"check", "--game", "3", "--numbers", c.list});
+        EXPECT_EQ(r.status, cli::kExitUsage);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
