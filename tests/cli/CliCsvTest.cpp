@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -401,6 +402,48 @@ TEST_F(CsvCli, CheckReadsNumbersSeparatedByCommasOrBlanks) {
         EXPECT_EQ(r.status, cli::kExitUsage);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+// The printed rates are the draws with a hit out of the draws with a result,
+// and the chance of ten random numbers out of the same draws.
+TEST_F(CsvCli, PastRatesAreOutOfTheDrawsWithAResult) {
+    std::vector<TousenRecord> records;
+    for (int k = 1; k <= 60; ++k) {
+        records.push_back({static_cast<std::int16_t>(k), 45000.0 + k,
+                           static_cast<std::int16_t>((k * 379) % 1000), 90000, 15000, 50000, 7500,
+                           9000});
+    }
+    auto report = [&] {
+        EXPECT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+        LotteryTables tables;
+        tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+        StatsEngine stats(tables);
+        PredictionEngine engine(tables, stats);
+        return RunPastPredictions(engine, tables, kNumbers3, kMethodStraight, 12);
+    };
+    // Draw 52 is won by its own first proposal (a hit of every kind); draw 55
+    // has no result.
+    records[51].Number = static_cast<std::int16_t>(report().rows[3].numbers[0]);  // rows from draw 49
+    records[54].Number = -1;
+    const PastPredictionReport r = report();
+    ASSERT_EQ(r.rows.front().draw, 49);
+    ASSERT_EQ(r.tested, 12);
+    ASSERT_EQ(r.withResult, 11);
+    ASSERT_GE(r.straightDraws, 1);
+
+    auto line = [](const char* kind, int hits, double chance) {
+        char text[160];
+        std::snprintf(text, sizeof text, "  %s %d draw%s (%.2f%%); ten random numbers: %.1f draws (%.2f%%)\n",
+                      kind, hits, hits == 1 ? "" : "s", hits * 100.0 / 11, chance, chance * 100.0 / 11);
+        return std::string(text);
+    };
+    const Outcome text = Cli({"past", "--game", "3", "--last", "12"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find(line("straight:", r.straightDraws, r.chanceStraight) +
+                            line("box:     ", r.boxDraws, r.chanceBox) +
+                            line("mini:    ", r.miniDraws, r.chanceMini)),
+              std::string::npos)
+        << text.out;
 }
 
 }  // namespace

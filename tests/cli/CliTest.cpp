@@ -326,6 +326,63 @@ TEST_F(EngineCliTest, StatsJsonAndPlain) {
     EXPECT_NE(pairs.out.find("  1.  3-7  2\n"), std::string::npos) << pairs.out;
 }
 
+// The plain text of the pattern statistics, on eight draws counted by hand.
+TEST(StatsText, RepeatedDigitsAndLinkageCounts) {
+    TempFolder temp;
+    const DataFolder folder(temp.Path());
+    const std::pair<const char*, std::vector<int>> games[] = {
+        {"Tousen.Dat", {123, 121, 555, 337, -1, 733, 908, 889}},
+        {"Tousen4.Dat", {1122, 1212, 1211, 7777, 1234, -1, 4341, 2022}},
+    };
+    for (const auto& [name, numbers] : games) {
+        std::vector<TousenRecord> records;
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            records.push_back({static_cast<std::int16_t>(i + 1), 45000.0 + static_cast<double>(i),
+                               static_cast<std::int16_t>(numbers[i]), 1, 1, 1, 1, 0});
+        ASSERT_FALSE(ReplaceDataFile(folder, name, PackTousenFile(records)));
+    }
+    auto digits = [](std::vector<int> counts) {
+        std::string text;
+        for (int d = 0; d <= 9; ++d) text += "  " + std::to_string(d) + ": " + std::to_string(counts[d]) + "\n";
+        return text;
+    };
+    struct Case {
+        const char* game;
+        const char* kind;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // 123 and 908 all different; 121, 337, 733, 889 a digit twice; 555 three times.
+        {"3", "zorome",
+         "Repeated digits in draws 1 to 8:\n  all digits different: 2\n  a digit twice:        4\n"
+         "  a digit three times:  1\nDraws in which each digit occurs more than once:\n" +
+             digits({0, 1, 0, 2, 0, 1, 0, 0, 1, 0})},
+        // 1234 all different; 1122, 1212, 4341 twice; 1211, 2022 three times; 7777.
+        {"4", "zorome",
+         "Repeated digits in draws 1 to 8:\n  all digits different: 1\n  a digit twice:        3\n"
+         "  a digit three times:  2\n  all four the same:    1\nDraws in which each digit occurs more than once:\n" +
+             digits({0, 3, 3, 0, 1, 0, 0, 1, 0, 0})},
+        // Pairs around the unregistered draw 5 are skipped: 123-121 (1, 2) and
+        // 908-889 (8, 9) carry digits over; 121-555, 555-337, 733-908 do not.
+        {"3", "linkage",
+         "Linkage between consecutive draws 1 to 8:\n  pairs without a digit carried over: 3\n"
+         "  pairs with a digit carried over:    2\nPairs in which each digit is carried over:\n" +
+             digits({0, 1, 1, 0, 0, 0, 0, 0, 1, 1})},
+        // 1122-1212 and 1212-1211 carry 1 and 2; 1211-7777, 7777-1234, 4341-2022 nothing.
+        {"4", "linkage",
+         "Linkage between consecutive draws 1 to 8:\n  pairs without a digit carried over: 3\n"
+         "  pairs with a digit carried over:    2\nPairs in which each digit is carried over:\n" +
+             digits({0, 2, 2, 0, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + " " + c.kind);
+        const CliResult r = RunCli({"--data-dir", temp.Path().string(), "stats", "--game", c.game, "--kind", c.kind,
+                                    "--first", "1", "--last", "8"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected);
+    }
+}
+
 TEST_F(EngineCliTest, BacktestWritesItsReportAndSummary) {
     Write(260);
     // The calendar ends with draw 265, dated 45265 = 2023/12/05: the next draw.
