@@ -36,13 +36,15 @@ Commands:
                                  next draw); NUMBERS4 has one method
   stats --game 3|4 --kind digits|zorome|linkage|pairs --first A --last B [--json]
                                  statistics of draws A to B
-  backtest --game 3|4 [--out FILE] [--method straight|box|zorome] [--last N]
-                                 predict every past draw, write the hits to the
-                                 report (default: YOSO_RESULT.dat or
-                                 YOSO_RESULT4.dat in the data folder) and compare
-                                 them with what ten random numbers would hit; then
-                                 the proposals for the last N draws (default 50)
-                                 beside their results, as `past` shows them
+  backtest --game 3|4 [--out FILE] [--last N]
+                                 predict every past draw (NUMBERS3 by the box
+                                 method with a repeated digit, NUMBERS4 by its
+                                 method), write the hits to the report (default:
+                                 YOSO_RESULT.dat or YOSO_RESULT4.dat in the data
+                                 folder) and compare them with what ten random
+                                 numbers would hit; then that method's proposals
+                                 for the last N draws (default 50) beside their
+                                 results, as `past` shows them
   import --game 3|4 FILE [--overwrite]
                                  read results from comma-separated text (UTF-8
                                  or code page 932): draw,date,number,straight,
@@ -52,8 +54,9 @@ Commands:
   export --game 3|4 [FILE]       every result as that text (as results --csv),
                                  to FILE or standard output
   check --game 3|4 --numbers N[,N...] [--first A] [--last B] [--json]
-                                 your numbers against draws A to B (default:
-                                 all): every hit with its prize, then the
+                                 your numbers (separated by commas or blanks)
+                                 against draws A to B (default: all): every hit
+                                 with the one prize it is paid, then the
                                  winnings against the cost (200 yen a number a
                                  draw)
   past --game 3|4 [--method straight|box|zorome] [--last N] [--json]
@@ -80,7 +83,7 @@ const std::vector<CommandEntry>& Commands() {
         {{"sample-data", {"--seed"}, {"--if-empty"}, 1}, SampleDataCommand},
         {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
-        {{"backtest", {"--game", "--out", "--method", "--last"}, {}, 0}, BackTestCommand},
+        {{"backtest", {"--game", "--out", "--last"}, {}, 0}, BackTestCommand},
         {{"import", {"--game"}, {"--overwrite"}, 1}, ImportCommand},
         {{"export", {"--game"}, {}, 1}, ExportCommand},
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},
@@ -100,6 +103,17 @@ GameKind GameOption(const CliArguments& args, bool required) {
     if (*game == "3") return kNumbers3;
     if (*game == "4") return kNumbers4;
     throw UsageError("--game must be 3 or 4, not '" + *game + "'");
+}
+
+std::string MethodOption(const CliArguments& args, GameKind kind) {
+    const std::string method = args.Value("--method").value_or("straight");
+    if (method != "straight" && method != "box" && method != "zorome") {
+        throw UsageError("--method must be straight, box or zorome, not '" + method + "'");
+    }
+    if (!IsNumbers3(kind) && method != "straight") {
+        throw UsageError("--method " + method + " is a NUMBERS3 method; NUMBERS4 has one method");
+    }
+    return method;
 }
 
 void RequireReadableFolder(const DataFolder& folder) {

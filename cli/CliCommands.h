@@ -46,12 +46,19 @@ int PredictCommand(const CliContext& context);
 int StatsCommand(const CliContext& context);
 int BackTestCommand(const CliContext& context);
 
-// The proposals for each of the last N draws (--last, default 50; --method)
-// against the results, as `past` prints them; `backtest` prints it too.
-int PastPredictionsReport(const CliContext& context, GameKind kind, bool json);
+// The proposals of `method` (a name MethodOption gives) for each of the last
+// `lastN` draws against the results, as `past` prints them; `backtest` prints
+// it too, for the method it tests.
+int PastPredictionsReport(const CliContext& context, GameKind kind, const std::string& method,
+                          int lastN, bool json);
 
 // Shared by the commands.
 GameKind GameOption(const CliArguments& args, bool required = true);
+// The prediction method of --method (default "straight"); NUMBERS4 has only
+// that one, so "box" and "zorome" are wrong usage there.
+std::string MethodOption(const CliArguments& args, GameKind kind);
+// The number of draws of --last (default 50), from 1 up.
+int LastDrawsOption(const CliArguments& args);
 void RequireReadableFolder(const DataFolder& folder);
 
 }  // namespace digitrove::cli

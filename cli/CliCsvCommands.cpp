@@ -62,13 +62,8 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-// NUMBERS3 method names as `predict` takes them, and their numbers.
-int MethodNumber(const CliContext& c, GameKind kind, std::string& name) {
-    name = c.args.Value("--method").value_or("straight");
-    if (name != "straight" && name != "box" && name != "zorome") {
-        throw UsageError("--method must be straight, box or zorome, not '" + name + "'");
-    }
-    if (!IsNumbers3(kind)) name = "straight";
+// The number of a method name as MethodOption gives it.
+int MethodNumber(const std::string& name) {
     return name == "box" ? kMethodBox : name == "zorome" ? kMethodZorome : kMethodStraight;
 }
 
@@ -114,7 +109,7 @@ int ImportCommand(const CliContext& c) {
     tables.LoadCalendar(c.folder);
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
 
-    const ImportPlan plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"));
+    const ImportPlan plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"), c.today);
     for (const ImportProblem& problem : plan.problems)
         c.err << "line " << problem.line << ": " << problem.reason << '\n';
     if (!plan.HasUsableLine())
@@ -172,11 +167,7 @@ int CheckCommand(const CliContext& c) {
     const auto list = c.args.Value("--numbers");
     if (!list) throw UsageError("command 'check' needs --numbers N[,N...]");
     std::vector<int> numbers;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = list->find(',', start);
-        const std::string item =
-            list->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (const std::string& item : SplitNumberList(*list)) {
         const bool digits =
             !item.empty() && item.size() <= static_cast<std::size_t>(DigitCount(kind)) &&
             std::all_of(item.begin(), item.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -186,9 +177,8 @@ int CheckCommand(const CliContext& c) {
                              std::string(static_cast<std::size_t>(DigitCount(kind)), '9') + ")");
         }
         numbers.push_back(std::stoi(item));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
     }
+    if (numbers.empty()) throw UsageError("--numbers: no number given");
 
     const int firstGiven = DrawNumberOption(c, "--first", 1);
     const int lastGiven = DrawNumberOption(c, "--last", kMaxDrawNumber);
@@ -200,9 +190,7 @@ int CheckCommand(const CliContext& c) {
     const int last = std::min(lastGiven, tables.TousenCount);
     const CheckReport report = CheckNumbers(kind, tables, numbers, first, last);
 
-    auto kindOf = [](const CheckHitRow& row) {
-        return row.straight ? "straight" : row.box ? "box" : "mini";
-    };
+    auto kindOf = [](const CheckHitRow& row) { return std::string(PaidPrizeName(row.paid)); };
     if (c.args.Has("--json")) {
         c.out << "{\"game\":" << kind << ",\"numbers\":[";
         for (std::size_t i = 0; i < numbers.size(); ++i) c.out << (i ? "," : "") << numbers[i];
@@ -262,21 +250,27 @@ int CheckCommand(const CliContext& c) {
     return kExitOk;
 }
 
-int PastCommand(const CliContext& c) { return PastPredictionsReport(c, GameOption(c.args), c.args.Has("--json")); }
+int PastCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    const std::string method = MethodOption(c.args, kind);
+    return PastPredictionsReport(c, kind, method, LastDrawsOption(c.args), c.args.Has("--json"));
+}
 
-int PastPredictionsReport(const CliContext& c, GameKind kind, bool json) {
-    std::string methodName;
-    const int method = MethodNumber(c, kind, methodName);
-    const long long lastN = c.args.Integer("--last").value_or(50);
+int LastDrawsOption(const CliArguments& args) {
+    const long long lastN = args.Integer("--last").value_or(50);
     if (lastN < 1) throw UsageError("--last must be a number of draws from 1 up");
+    return static_cast<int>(std::min<long long>(lastN, kMaxDrawNumber));
+}
 
+int PastPredictionsReport(const CliContext& c, GameKind kind, const std::string& methodName,
+                          int lastN, bool json) {
+    const int method = MethodNumber(methodName);
     RequireResults(c, kind);
     LotteryTables tables;
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
     StatsEngine stats(tables);
     PredictionEngine engine(tables, stats);
-    const PastPredictionReport report = RunPastPredictions(
-        engine, tables, kind, method, static_cast<int>(std::min<long long>(lastN, kMaxDrawNumber)));
+    const PastPredictionReport report = RunPastPredictions(engine, tables, kind, method, lastN);
     const int first = report.rows.empty() ? 0 : report.rows.front().draw;
     const int last = report.rows.empty() ? 0 : report.rows.back().draw;
 

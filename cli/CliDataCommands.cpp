@@ -93,9 +93,26 @@ int NextDrawCommand(const CliContext& c) {
     }
     WarnAboutDates(c, kTyusenFileName, "entry", invalid, firstInvalid);
 
-    tables.NextDrawIndex = FindNextDraw(tables.TyusenDates, tables.TyusenCount, c.today);
-    if (tables.NextDrawIndex == 0) {
+    // Today's draw gives way to the following one once both games' results for
+    // it are registered; a game without a result file has none registered.
+    const int next = FindNextDraw(tables.TyusenDates, tables.TyusenCount, c.today);
+    int target = next;
+    if (next != 0) {
+        LotteryTables results[2] = {tables, tables};
+        results[0].LoadResults(c.folder, kNumbers3, TableSizing::FileSize);
+        results[1].LoadResults(c.folder, kNumbers4, TableSizing::FileSize);
+        const int three = FindTargetDraw(results[0], c.today);
+        const int four = FindTargetDraw(results[1], c.today);
+        if (three != next && four != next) target = three;
+    }
+    tables.NextDrawIndex = target;
+    if (next == 0) {
         c.out << "The calendar has no draw on or after " << FormatOleDate(c.today) << ".\n";
+        return kExitOk;
+    }
+    if (target == 0) {
+        c.out << "The calendar has no draw after draw " << next << " on " << FormatOleDate(c.today)
+              << ", whose results are registered.\n";
         return kExitOk;
     }
     const double date = tables.DrawDate(tables.NextDrawIndex);

@@ -60,20 +60,11 @@ void LoadGame(const CliContext& c, LotteryTables& tables, GameKind kind) {
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
 }
 
-std::string MethodOption(const CliContext& c) {
-    const std::string method = c.args.Value("--method").value_or("straight");
-    if (method != "straight" && method != "box" && method != "zorome") {
-        throw UsageError("--method must be straight, box or zorome, not '" + method + "'");
-    }
-    return method;
-}
-
 }  // namespace
 
 int PredictCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
-    std::string method = MethodOption(c);
-    if (!IsNumbers3(kind)) method = "straight";
+    const std::string method = MethodOption(c.args, kind);
     if (c.args.Value("--target") && c.args.Integer("--target") < 1) {
         throw UsageError("--target must be a draw number from 1 up");
     }
@@ -85,11 +76,18 @@ int PredictCommand(const CliContext& c) {
     if (c.args.Value("--target")) {
         target = DrawOption(c, "--target", 1);
     } else {
-        target = FindNextDraw(tables.TyusenDates, tables.TyusenCount, c.today);
+        // Today's draw gives way to the following one once its result is in.
+        target = FindTargetDraw(tables, c.today);
         if (target == 0) {
+            const int passed = FindNextDraw(tables.TyusenDates, tables.TyusenCount, c.today);
             target = tables.TousenCount + 1;
-            c.err << "note: the calendar has no draw on or after " << FormatOleDate(c.today)
-                  << "; predicting draw " << target << ", the one after the last result\n";
+            c.err << "note: the calendar has no draw ";
+            if (passed == 0) {
+                c.err << "on or after " << FormatOleDate(c.today);
+            } else {
+                c.err << "after today's draw " << passed << ", whose result is registered";
+            }
+            c.err << "; predicting draw " << target << ", the one after the last result\n";
         }
     }
     tables.NextDrawIndex = target;
@@ -201,7 +199,9 @@ int StatsCommand(const CliContext& c) {
 }
 
 int BackTestCommand(const CliContext& c) {
+    // Every option is read before anything is written.
     const GameKind kind = GameOption(c.args);
+    const int lastN = LastDrawsOption(c.args);
     LotteryTables tables;
     LoadGame(c, tables, kind);
     if (DataFileSize(c.folder, kTyusenFileName) < 0) {
@@ -218,8 +218,8 @@ int BackTestCommand(const CliContext& c) {
                         result.error.message());
     }
     c.out << FormatBackTestSummary(result.summary) << '\n';
-    // The proposals of the last draws beside their results.
-    return PastPredictionsReport(c, kind, false);
+    // The proposals of the last draws beside their results, by the method tested.
+    return PastPredictionsReport(c, kind, IsNumbers3(kind) ? "zorome" : "straight", lastN, false);
 }
 
 }  // namespace digitrove::cli

@@ -441,6 +441,20 @@ std::string PlaceOnCalendar(const ParsedLine& p, std::vector<double>& calendar, 
     return {};
 }
 
+// A registered result whose draw is dated after `today` (the line's date, else
+// the calendar's) cannot be known yet. Returns the fault, or empty.
+std::string ResultFromTheFuture(const ParsedLine& p, const std::vector<double>& calendar,
+                                std::optional<double> today) {
+    if (!today || !p.record.IsRegistered()) return {};
+    const auto todayDay = OleDay(*today);
+    std::optional<double> date = p.date;
+    const auto d = static_cast<std::size_t>(p.draw);
+    if (!date && d <= calendar.size() && IsValidOleDate(calendar[d - 1])) date = calendar[d - 1];
+    if (!todayDay || !date || !OleDay(*date) || *OleDay(*date) <= *todayDay) return {};
+    return "draw " + std::to_string(p.draw) + " on " + FormatOleDate(*date) +
+           " lies after today, " + FormatOleDate(*today) + ": its result cannot be known yet";
+}
+
 // ---------------------------------------------------------------------------
 // Files.
 
@@ -502,7 +516,7 @@ struct Replacement {
 }  // namespace
 
 ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
-                      bool overwrite) {
+                      bool overwrite, std::optional<double> today) {
     ImportPlan plan;
     const auto recordCount = static_cast<std::size_t>(std::clamp<std::int64_t>(
         current.TousenCount, 0, static_cast<std::int64_t>(current.TousenTable.size())));
@@ -575,6 +589,10 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
         ReadFields(kind, fields, p);
         if (!p.problem.empty()) {
             reject(p.problem);
+            continue;
+        }
+        if (auto fault = ResultFromTheFuture(p, plan.calendar, today); !fault.empty()) {
+            reject(std::move(fault));
             continue;
         }
         double date = 0;

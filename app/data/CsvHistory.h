@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -81,11 +82,13 @@ struct ImportPlan {
 //   earlier one, a text that is not a date or a draw without any known date, a
 //   winning number without the game's digit count, a prize that is not a whole
 //   number or does not fit in 32 bits, a NUMBERS4 mini prize, prizes without a
-//   winning number, text that is neither UTF-8 nor code page 932.
+//   winning number, text that is neither UTF-8 nor code page 932, and, when
+//   `today` is given, a winning number for a draw dated after today's day (the
+//   line's date, else the calendar's; a draw without a result may lie ahead).
 // Rejected lines are skipped and the rest is imported; a file without a single
 // usable line gives a plan with empty records, which ApplyImport never writes.
 ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
-                      bool overwrite);
+                      bool overwrite, std::optional<double> today = std::nullopt);
 
 // Folder inside the data folder that keeps the files as they were before the
 // latest import of each game.

@@ -59,7 +59,9 @@ int FindTargetDraw(const LotteryTables& tables, double today) {
     // with results would be a calendar out of step, and stay the target.
     const auto day = OleDay(tables.DrawDate(draw));
     if (!todayDay || !day || *day != *todayDay) return draw;
-    const TousenRecord* record = tables.Record(draw);
+    // The spare slot after the last record of a file-size table reads as the
+    // number 0 but holds no result.
+    const TousenRecord* record = draw <= tables.TousenCount ? tables.Record(draw) : nullptr;
     if (!record || !record->IsRegistered()) return draw;
     return FindNextDraw(tables.TyusenDates, tables.TyusenCount, static_cast<double>(*todayDay) + 1.0);
 }

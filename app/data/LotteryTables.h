@@ -56,8 +56,8 @@ int FindNextDraw(std::span<const double> dates, std::int32_t count, double today
 // The draw a prediction or a "next draw" is about when nobody chose one: the
 // next draw from `today` on, passed over for the following calendar draw while
 // its result is already registered in the loaded results (today's draw, once
-// its result is in, is no longer the next one). 0 when the calendar has no
-// draw from today on.
+// its result is in, is no longer the next one); a draw past the last loaded
+// record has no result. 0 when the calendar has no draw from today on.
 int FindTargetDraw(const LotteryTables& tables, double today);
 
 }  // namespace digitrove

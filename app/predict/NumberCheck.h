@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameKind.h"
@@ -11,6 +13,15 @@ namespace digitrove {
 // Cost of one number on one draw, in yen.
 inline constexpr std::int64_t kTicketPrice = 200;
 
+// The one prize class a winning ticket is paid.
+enum class PaidPrize { Straight, Box, Mini };
+
+// The class's name in the headless tool: "straight", "box" or "mini".
+std::string_view PaidPrizeName(PaidPrize paid);
+
+// The class's caption in the program (UTF-8): "ストレート", "ボックス" or "ミニ".
+std::string_view PaidPrizeCaption(PaidPrize paid);
+
 // One played number that won on one draw.
 struct CheckHitRow {
     int draw = 0;
@@ -18,7 +29,8 @@ struct CheckHitRow {
     int winning = 0;
     int played = 0;
     bool straight = false, box = false, mini = false;  // as CheckHit finds them
-    std::int64_t prize = 0;                            // yen paid: see CheckNumbers
+    PaidPrize paid = PaidPrize::Straight;              // the class paid: see CheckNumbers
+    std::int64_t prize = 0;                            // yen paid in that class
 };
 
 struct CheckReport {
@@ -39,5 +51,15 @@ struct CheckReport {
 // of the cost as well.
 CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables,
                          const std::vector<int>& numbers, int firstDraw, int lastDraw);
+
+// Splits a typed list of played numbers (UTF-8) into its items, as the program
+// and the headless tool both read it. Items are separated by a comma (",", "、"
+// or "，") or by blanks (spaces, tabs, line ends, the ideographic space); blanks
+// around a comma belong to it, and blanks at either end are dropped. Nothing
+// between two commas, or before or after a comma at either end, is an empty
+// item, so that a slip of the keyboard is reported rather than passed over.
+// Full-width digits become the digits they are; any other text is kept as it
+// is, for the caller to refuse. Text of blanks only gives no item.
+std::vector<std::string> SplitNumberList(std::string_view text);
 
 }  // namespace digitrove

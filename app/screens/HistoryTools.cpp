@@ -168,9 +168,13 @@ NumberCheckDialog::NumberCheckDialog(GameKind kind, QWidget* parent) : QDialog(p
 
 bool NumberCheckDialog::Check() {
     std::vector<int> numbers;
-    const QStringList parts = NumbersText->text().split(QRegularExpression(QStringLiteral("[,、，\\s]+")), Qt::SkipEmptyParts);
-    const QRegularExpression digits(QStringLiteral("^\\d{%1}$").arg(DigitCount(kind_)));
-    for (const QString& part : parts) {
+    const QRegularExpression digits(QStringLiteral("^[0-9]{%1}$").arg(DigitCount(kind_)));
+    for (const std::string& item : SplitNumberList(NumbersText->text().toStdString())) {
+        const QString part = QString::fromStdString(item);
+        if (part.isEmpty()) {
+            Shell().dialogs->Warn(this, QStringLiteral("区切りの間に数字がありません。"));
+            return false;
+        }
         if (!digits.match(part).hasMatch()) {
             Shell().dialogs->Warn(this, QStringLiteral("「%1」は%2桁の数字ではありません。").arg(part).arg(DigitCount(kind_)));
             return false;
@@ -187,13 +191,10 @@ bool NumberCheckDialog::Check() {
     Hits->setRowCount(static_cast<int>(report.hits.size()));
     for (int r = 0; r < static_cast<int>(report.hits.size()); ++r) {
         const CheckHitRow& hit = report.hits[static_cast<std::size_t>(r)];
-        QStringList kinds;
-        if (hit.straight) kinds << QStringLiteral("ストレート");
-        if (hit.box) kinds << QStringLiteral("ボックス");
-        if (hit.mini) kinds << QStringLiteral("ミニ");
+        const std::string_view paid = PaidPrizeCaption(hit.paid);
         const QString cells[6] = {QString::number(hit.draw), QString::fromStdString(FormatOleDate(hit.date)),
                                   WinningNumberText(hit.winning, kind_), WinningNumberText(hit.played, kind_),
-                                  kinds.join(QStringLiteral("・")), Yen(hit.prize)};
+                                  QString::fromUtf8(paid.data(), static_cast<qsizetype>(paid.size())), Yen(hit.prize)};
         for (int c = 0; c < 6; ++c) Hits->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     Totals->setText(QStringLiteral("対象 %1回　当せん %2件　当せん金合計 %3　購入額 %4（1口200円）")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -324,6 +325,125 @@ TEST_F(CsvCli, PastShowsEachDrawAndTheRatesBesideChance) {
         fourText.out.find("NUMBERS4 past predictions (straight): the last 50 draws, 71 to 120,"),
         std::string::npos);
     EXPECT_EQ(fourText.out.find("  mini:"), std::string::npos);
+}
+
+TEST_F(CsvCli, ImportRefusesResultsOfDrawsAfterToday) {
+    WriteFourDraws();  // the calendar holds draws 5 and 6 on 2024/01/11 and 12, without results
+    const std::string csv = (temp.Path() / "ahead.csv").string();
+    std::ofstream(csv) << "5,2024/01/11,047,1,2,3,4,5\n"
+                          "6,,123,1,2,3,4,5\n"
+                          "7,2024/01/15,,0,0,0,0,0\n";  // a date ahead without a result is fine
+    const auto results = temp.Read("Tousen.Dat");
+
+    const Outcome early = Cli({"--today", "2024-01-10", "import", "--game", "3", csv});
+    EXPECT_EQ(early.status, 0) << early.err;
+    EXPECT_EQ(early.err,
+              "line 1: draw 5 on 2024/01/11 lies after today, 2024/01/10: its result cannot be "
+              "known yet\n"
+              "line 2: draw 6 on 2024/01/12 lies after today, 2024/01/10: its result cannot be "
+              "known yet\n");
+    EXPECT_NE(early.out.find("  added:        0\n"), std::string::npos) << early.out;
+    EXPECT_NE(early.out.find("  calendar:     1 date added\n"), std::string::npos) << early.out;
+    LotteryTables tables;
+    tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+    ASSERT_EQ(tables.TousenCount, 7);
+    for (const int draw : {5, 6, 7}) EXPECT_FALSE(tables.Record(draw)->IsRegistered()) << draw;
+
+    // A day later the first line is today's result; the second is still ahead.
+    const Outcome next = Cli({"--today", "2024-01-11", "import", "--game", "3", csv});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err,
+              "line 2: draw 6 on 2024/01/12 lies after today, 2024/01/11: its result cannot be "
+              "known yet\n");
+    tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+    EXPECT_EQ(tables.Record(5)->Number, 47);
+    EXPECT_FALSE(tables.Record(6)->IsRegistered());
+
+    // Nothing but results ahead: nothing written.
+    std::ofstream(csv) << "6,2024/01/12,555,1,2,3,4,5\n";
+    const auto before = temp.Read("Tousen.Dat");
+    const Outcome none = Cli({"--today", "2024-01-11", "import", "--game", "3", csv});
+    EXPECT_EQ(none.status, cli::kExitDataError);
+    EXPECT_EQ(none.err.rfind("line 1: draw 6 on 2024/01/12 lies after today, 2024/01/11", 0), 0u)
+        << none.err;
+    EXPECT_EQ(temp.Read("Tousen.Dat"), before);
+    EXPECT_NE(results, before);
+}
+
+TEST_F(CsvCli, CheckReadsNumbersSeparatedByCommasOrBlanks) {
+    WriteFourDraws();
+    const Outcome reference = Cli({"check", "--game", "3", "--numbers", "123,456"});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    EXPECT_EQ(reference.out.substr(0, reference.out.find('\n')),
+              "NUMBERS3: 123, 456 against draws 1 to 4 (4 with a result)");
+    for (const char* list : {"123 456", "123, 456", " 123\t456 ", "123 ,  456",
+                             "123\xE3\x80\x81" "456",           // 、
+                             "123\xEF\xBC\x8C" "456",           // ，
+                             "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93\xE3\x80\x80" "456"}) {  // full-width 123, ideographic space
+        SCOPED_TRACE(list);
+        const Outcome r = Cli({"check", "--game", "3", "--numbers", list});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, reference.out);
+    }
+    struct Case {
+        const char* list;
+        const char* message;
+    };
+    const Case wrong[] = {
+        {"123,", "--numbers: '' is not a NUMBERS3 number"},
+        {",123", "--numbers: '' is not a NUMBERS3 number"},
+        {"123, ,456", "--numbers: '' is not a NUMBERS3 number"},
+        {"123;456", "--numbers: '123;456' is not a NUMBERS3 number"},
+        {"  ", "--numbers: no number given"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.list);
+        const Outcome r = Cli({"check", "--game", "3", "--numbers", c.list});
+        EXPECT_EQ(r.status, cli::kExitUsage);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// The printed rates are the draws with a hit out of the draws with a result,
+// and the chance of ten random numbers out of the same draws.
+TEST_F(CsvCli, PastRatesAreOutOfTheDrawsWithAResult) {
+    std::vector<TousenRecord> records;
+    for (int k = 1; k <= 60; ++k) {
+        records.push_back({static_cast<std::int16_t>(k), 45000.0 + k,
+                           static_cast<std::int16_t>((k * 379) % 1000), 90000, 15000, 50000, 7500,
+                           9000});
+    }
+    auto report = [&] {
+        EXPECT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+        LotteryTables tables;
+        tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+        StatsEngine stats(tables);
+        PredictionEngine engine(tables, stats);
+        return RunPastPredictions(engine, tables, kNumbers3, kMethodStraight, 12);
+    };
+    // Draw 52 is won by its own first proposal (a hit of every kind); draw 55
+    // has no result.
+    records[51].Number = static_cast<std::int16_t>(report().rows[3].numbers[0]);  // rows from draw 49
+    records[54].Number = -1;
+    const PastPredictionReport r = report();
+    ASSERT_EQ(r.rows.front().draw, 49);
+    ASSERT_EQ(r.tested, 12);
+    ASSERT_EQ(r.withResult, 11);
+    ASSERT_GE(r.straightDraws, 1);
+
+    auto line = [](const char* kind, int hits, double chance) {
+        char text[160];
+        std::snprintf(text, sizeof text, "  %s %d draw%s (%.2f%%); ten random numbers: %.1f draws (%.2f%%)\n",
+                      kind, hits, hits == 1 ? "" : "s", hits * 100.0 / 11, chance, chance * 100.0 / 11);
+        return std::string(text);
+    };
+    const Outcome text = Cli({"past", "--game", "3", "--last", "12"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find(line("straight:", r.straightDraws, r.chanceStraight) +
+                            line("box:     ", r.boxDraws, r.chanceBox) +
+                            line("mini:    ", r.miniDraws, r.chanceMini)),
+              std::string::npos)
+        << text.out;
 }
 
 }  // namespace

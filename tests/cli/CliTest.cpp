@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -267,11 +268,11 @@ TEST_F(EngineCliTest, PredictPlainAndJson) {
     EXPECT_EQ(plain.out, padded);
     EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 10);
 
-    // NUMBERS4 ignores the method; four-digit padding.
-    const CliResult four = Cli({"predict", "--game", "4", "--method", "zorome", "--target", "60"});
+    // NUMBERS4 has its one method; four-digit padding.
+    const CliResult four = Cli({"predict", "--game", "4", "--target", "60"});
     ASSERT_EQ(four.status, 0);
     EXPECT_EQ(four.out.size(), 50u);
-    const CliResult fourJson = Cli({"predict", "--game", "4", "--method", "box", "--target", "60", "--json"});
+    const CliResult fourJson = Cli({"predict", "--game", "4", "--method", "straight", "--target", "60", "--json"});
     EXPECT_EQ(fourJson.out.rfind("{\"game\":4,\"method\":\"straight\",\"target\":60,", 0), 0u);
 }
 
@@ -325,6 +326,63 @@ TEST_F(EngineCliTest, StatsJsonAndPlain) {
     EXPECT_NE(pairs.out.find("  1.  3-7  2\n"), std::string::npos) << pairs.out;
 }
 
+// The plain text of the pattern statistics, on eight draws counted by hand.
+TEST(StatsText, RepeatedDigitsAndLinkageCounts) {
+    TempFolder temp;
+    const DataFolder folder(temp.Path());
+    const std::pair<const char*, std::vector<int>> games[] = {
+        {"Tousen.Dat", {123, 121, 555, 337, -1, 733, 908, 889}},
+        {"Tousen4.Dat", {1122, 1212, 1211, 7777, 1234, -1, 4341, 2022}},
+    };
+    for (const auto& [name, numbers] : games) {
+        std::vector<TousenRecord> records;
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            records.push_back({static_cast<std::int16_t>(i + 1), 45000.0 + static_cast<double>(i),
+                               static_cast<std::int16_t>(numbers[i]), 1, 1, 1, 1, 0});
+        ASSERT_FALSE(ReplaceDataFile(folder, name, PackTousenFile(records)));
+    }
+    auto digits = [](std::vector<int> counts) {
+        std::string text;
+        for (int d = 0; d <= 9; ++d) text += "  " + std::to_string(d) + ": " + std::to_string(counts[d]) + "\n";
+        return text;
+    };
+    struct Case {
+        const char* game;
+        const char* kind;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // 123 and 908 all different; 121, 337, 733, 889 a digit twice; 555 three times.
+        {"3", "zorome",
+         "Repeated digits in draws 1 to 8:\n  all digits different: 2\n  a digit twice:        4\n"
+         "  a digit three times:  1\nDraws in which each digit occurs more than once:\n" +
+             digits({0, 1, 0, 2, 0, 1, 0, 0, 1, 0})},
+        // 1234 all different; 1122, 1212, 4341 twice; 1211, 2022 three times; 7777.
+        {"4", "zorome",
+         "Repeated digits in draws 1 to 8:\n  all digits different: 1\n  a digit twice:        3\n"
+         "  a digit three times:  2\n  all four the same:    1\nDraws in which each digit occurs more than once:\n" +
+             digits({0, 3, 3, 0, 1, 0, 0, 1, 0, 0})},
+        // Pairs around the unregistered draw 5 are skipped: 123-121 (1, 2) and
+        // 908-889 (8, 9) carry digits over; 121-555, 555-337, 733-908 do not.
+        {"3", "linkage",
+         "Linkage between consecutive draws 1 to 8:\n  pairs without a digit carried over: 3\n"
+         "  pairs with a digit carried over:    2\nPairs in which each digit is carried over:\n" +
+             digits({0, 1, 1, 0, 0, 0, 0, 0, 1, 1})},
+        // 1122-1212 and 1212-1211 carry 1 and 2; 1211-7777, 7777-1234, 4341-2022 nothing.
+        {"4", "linkage",
+         "Linkage between consecutive draws 1 to 8:\n  pairs without a digit carried over: 3\n"
+         "  pairs with a digit carried over:    2\nPairs in which each digit is carried over:\n" +
+             digits({0, 2, 2, 0, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + " " + c.kind);
+        const CliResult r = RunCli({"--data-dir", temp.Path().string(), "stats", "--game", c.game, "--kind", c.kind,
+                                    "--first", "1", "--last", "8"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected);
+    }
+}
+
 TEST_F(EngineCliTest, BacktestWritesItsReportAndSummary) {
     Write(260);
     // The calendar ends with draw 265, dated 45265 = 2023/12/05: the next draw.
@@ -334,8 +392,8 @@ TEST_F(EngineCliTest, BacktestWritesItsReportAndSummary) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("ten random numbers"), std::string::npos);
-    // Then the proposals of the last draws beside their results.
-    EXPECT_NE(r.out.find("NUMBERS3 past predictions (straight and mini): the last 50 draws, 211 to 260"),
+    // Then the proposals of the last draws beside their results, by the method tested.
+    EXPECT_NE(r.out.find("NUMBERS3 past predictions (box, repeated digit only): the last 50 draws, 211 to 260"),
               std::string::npos)
         << r.out;
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "YOSO_RESULT.dat"));
@@ -367,6 +425,10 @@ TEST_F(EngineCliTest, EngineCommandsRefuseWrongUsageAndMissingData) {
         {{"stats", "--game", "3", "--kind", "odd", "--first", "1", "--last", "2"}, 2, "--kind must be digits, zorome, linkage or pairs"},
         {{"stats", "--game", "3", "--kind", "digits", "--first", "1"}, 2, "needs --first A and --last B"},
         {{"backtest", "--game", "9"}, 2, "--game must be 3 or 4"},
+        {{"predict", "--game", "4", "--method", "box"}, 2, "--method box is a NUMBERS3 method; NUMBERS4 has one method"},
+        {{"predict", "--game", "4", "--method", "zorome"}, 2, "--method zorome is a NUMBERS3 method"},
+        {{"past", "--game", "4", "--method", "box"}, 2, "--method box is a NUMBERS3 method"},
+        {{"backtest", "--game", "3", "--method", "box"}, 2, "unknown option --method for command 'backtest'"},
         {{"predict", "--game", "3"}, 1, "no NUMBERS3 results"},
         {{"stats", "--game", "4", "--kind", "pairs", "--first", "1", "--last", "2"}, 1, "no NUMBERS4 results"},
         {{"backtest", "--game", "3"}, 1, "no NUMBERS3 results"},
@@ -377,6 +439,114 @@ TEST_F(EngineCliTest, EngineCommandsRefuseWrongUsageAndMissingData) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST_F(EngineCliTest, OptionsAreCheckedBeforeAnyWork) {
+    Write(260);
+    const auto listing = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"backtest", "--game", "3", "--last", "abc"}, "--last needs a whole number, not 'abc'"},
+        {{"backtest", "--game", "4", "--last", "0"}, "--last must be a number of draws from 1 up"},
+        {{"backtest", "--game", "3", "--last", "-2", "--out", (temp.Path() / "r.dat").string()},
+         "--last must be a number of draws from 1 up"},
+        {{"past", "--game", "3", "--last", "x"}, "--last needs a whole number, not 'x'"},
+        {{"predict", "--game", "4", "--method", "zorome", "--target", "9"}, "NUMBERS4 has one method"},
+        {{"check", "--game", "3", "--numbers", "123", "--last", "z"}, "--last needs a whole number"},
+        {{"stats", "--game", "3", "--kind", "digits", "--first", "1", "--last", "q"}, "--last needs a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, cli::kExitUsage);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(listing(), before);  // no report, nothing else written
+    }
+}
+
+// Without a target, `predict` proposes for the next draw, and passes over
+// today's draw once the game's result for it is registered. `next-draw` does
+// so once both games' results for it are registered.
+TEST(DefaultTarget, TodaysDrawGivesWayOnceItsResultIsIn) {
+    // Draws 1..6 on 2023/07/13 (Thu), 14, 15, then 17 (Mon), 18, 19: none on the 16th.
+    const double dates[] = {45120.0, 45121.0, 45122.0, 45124.0, 45125.0, 45126.0};
+    const double first = dates[0];
+    struct Case {
+        const char* name;
+        int calendar;  // draws in the calendar
+        int three;     // NUMBERS3 results for draws 1..three (-1: no file)
+        int four;      // NUMBERS4 results for draws 1..four (-1: no file)
+        const char* today;
+        const char* nextDraw;  // the line of `next-draw`
+        int target3;           // the target of `predict --game 3` (0: no results file)
+        int target4;
+    };
+    const Case cases[] = {
+        {"neither game has today's result", 6, 1, 1, "2023-07-14", "Next draw: 2 on 2023/07/14 (Fri)\n", 2, 2},
+        {"both games have today's result", 6, 2, 2, "2023-07-14", "Next draw: 3 on 2023/07/15 (Sat)\n", 3, 3},
+        {"only NUMBERS3 has it", 6, 2, 1, "2023-07-14", "Next draw: 2 on 2023/07/14 (Fri)\n", 3, 2},
+        {"only NUMBERS4 has it", 6, 1, 2, "2023-07-14", "Next draw: 2 on 2023/07/14 (Fri)\n", 2, 3},
+        {"no NUMBERS4 file", 6, 2, -1, "2023-07-14", "Next draw: 2 on 2023/07/14 (Fri)\n", 3, 0},
+        {"no draw today: the next one stays, result or not", 6, 4, 4, "2023-07-16", "Next draw: 4 on 2023/07/17 (Mon)\n", 4, 4},
+        {"today's draw is the calendar's last", 3, 3, 3, "2023-07-15",
+         "The calendar has no draw after draw 3 on 2023/07/15, whose results are registered.\n", 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const DataFolder folder(temp.Path());
+        std::vector<double> calendar;
+        for (int k = 1; k <= c.calendar; ++k) calendar.push_back(dates[k - 1]);
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+        for (const auto& [name, count] : {std::pair{"Tousen.Dat", c.three}, std::pair{"Tousen4.Dat", c.four}}) {
+            if (count < 0) continue;
+            std::vector<TousenRecord> records;
+            for (int k = 1; k <= count; ++k)
+                records.push_back({static_cast<std::int16_t>(k), dates[k - 1], static_cast<std::int16_t>(100 + k),
+                                   90000, 15000, 50000, 7500, 0});
+            ASSERT_FALSE(ReplaceDataFile(folder, name, PackTousenFile(records)));
+        }
+        const std::vector<std::string> base = {"--data-dir", temp.Path().string(), "--today", c.today};
+        auto with = [&base](std::vector<std::string> args) {
+            args.insert(args.begin(), base.begin(), base.end());
+            return RunCli(args);
+        };
+        const CliResult next = with({"next-draw"});
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(next.out, c.nextDraw);
+        for (const auto& [game, target] : {std::pair{"3", c.target3}, std::pair{"4", c.target4}}) {
+            SCOPED_TRACE(game);
+            const CliResult r = with({"predict", "--game", game, "--json"});
+            if (target == 0) {
+                EXPECT_EQ(r.status, cli::kExitDataError);
+                continue;
+            }
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.out.find(",\"target\":" + std::to_string(target) + ","), std::string::npos) << r.out;
+        }
+    }
+    // The note says why the target lies past the calendar.
+    TempFolder temp;
+    const DataFolder folder(temp.Path());
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(std::vector<double>{first, first + 1})));
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat",
+                                 PackTousenFile(std::vector<TousenRecord>{{1, first, 123, 1, 1, 1, 1, 1},
+                                                                          {2, first + 1, 456, 1, 1, 1, 1, 1}})));
+    const CliResult r = RunCli({"--data-dir", temp.Path().string(), "--today", "2023-07-14", "predict", "--game", "3"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "note: the calendar has no draw after today's draw 2, whose result is registered; "
+                     "predicting draw 3, the one after the last result\n");
 }
 
 }  // namespace

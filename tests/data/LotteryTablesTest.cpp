@@ -143,6 +143,10 @@ TEST(FindTargetDraw, TodaysDrawGivesWayOnceItsResultIsRegistered) {
         }
         tables.TousenCount = static_cast<std::int32_t>(c.numbers.size());
         EXPECT_EQ(FindTargetDraw(tables, c.today), c.expected);
+        // A file-size table has one spare slot of zeros after the last record:
+        // it reads as the number 0 but is no result.
+        tables.TousenTable.push_back(TousenRecord{});
+        EXPECT_EQ(FindTargetDraw(tables, c.today), c.expected);
     }
 }
 

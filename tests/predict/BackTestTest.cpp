@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -181,6 +183,123 @@ TEST_F(BackTestRun, ChanceOfTenRandomNumbersOnOneDraw) {
     const std::string text = FormatBackTestSummary(result.summary);
     EXPECT_NE(text.find("draws 200 to 200, 1 tested, 1 with a result"), std::string::npos) << text;
     EXPECT_NE(text.find("ten random numbers: 0.0 draws (1.00%)"), std::string::npos) << text;
+}
+
+// Each report line names the tested record's own draw number (Kaisu), even
+// where that differs from the record's place in the file.
+TEST(BackTestReport, LinesGiveEachRecordsOwnDrawNumber) {
+    struct Game {
+        GameKind kind;
+        int start;  // the first draw tested
+    };
+    for (const Game game : {Game{kNumbers3, 200}, Game{kNumbers4, 100}}) {
+        SCOPED_TRACE(game.kind);
+        const bool three = game.kind == kNumbers3;
+        const int tested = 12;
+        const int records = game.start + tested - 1;
+        // Odd draws carry a draw number 20000 above their place in the file.
+        auto kaisuOf = [](int draw) { return draw % 2 ? draw + 20000 : draw; };
+
+        TempFolder temp;
+        const DataFolder folder(temp.Path());
+        std::vector<double> calendar;
+        for (int k = 1; k <= records + 3; ++k) calendar.push_back(40000.0 + k);
+        LotteryTables tables;
+        StatsEngine stats(tables);
+        PredictionEngine engine(tables, stats);
+        engine.gameKind = game.kind;
+        tables.TyusenDates = calendar;
+        tables.TyusenDates.push_back(0.0);
+        tables.TyusenCount = static_cast<std::int32_t>(calendar.size());
+        // Draws before the test: numbers spread over the digits. Each tested draw
+        // is won by the fourth of the numbers proposed for it from the draws
+        // before, so that every tested draw has at least one hit.
+        std::vector<TousenRecord> history;
+        std::string expected;
+        for (int k = 1; k <= records; ++k) {
+            int winning = three ? (k * 379) % 1000 : (k * 7919) % 10000;
+            if (k >= game.start) {
+                tables.TousenTable = history;
+                tables.TousenTable.push_back(TousenRecord{});
+                tables.TousenCount = static_cast<std::int32_t>(history.size());
+                tables.NextDrawIndex = k;
+                YosoNumbers numbers{};
+                if (three) {
+                    engine.PredictBox(k, true, numbers);
+                } else {
+                    engine.PredictNumbers4(k, numbers);
+                }
+                winning = numbers[3];
+                // The expected lines, by plain digit comparisons.
+                const int width = three ? 3 : 4;
+                char w[8];
+                std::snprintf(w, sizeof w, "%0*d", width, winning);
+                std::string wSorted = w;
+                std::sort(wSorted.begin(), wSorted.end());
+                for (const int proposed : numbers) {
+                    char p[8];
+                    std::snprintf(p, sizeof p, "%0*d", width, proposed);
+                    std::string pSorted = p;
+                    std::sort(pSorted.begin(), pSorted.end());
+                    const bool straight = proposed == winning;
+                    const bool box = pSorted == wSorted;
+                    const bool mini = three && std::string(p + 1) == std::string(w + 1);
+                    if (!straight && !box && !mini) continue;
+                    expected += std::to_string(kaisuOf(k)) + "回  " + std::to_string(three ? proposed : winning) +
+                                (straight ? "ｽﾄﾚｰﾄ  " : "") + (box ? "ﾎﾞｯｸｽ  " : "") + (mini ? "ﾐﾆ  " : "") +
+                                " \r\n";
+                }
+            }
+            history.push_back({static_cast<std::int16_t>(kaisuOf(k)), 40000.0 + k, static_cast<std::int16_t>(winning),
+                               90000, 15000, 50000, 7500, three ? 9000 : 0});
+        }
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
+        ASSERT_FALSE(ReplaceDataFile(folder, three ? "Tousen.Dat" : "Tousen4.Dat", PackTousenFile(history)));
+        ASSERT_NE(expected.find(std::to_string(game.start + 1 + 20000) + "回  "), std::string::npos);
+
+        // Today is the date of the draw after the last record.
+        const double today = 40000.0 + records + 1;
+        tables.LoadCalendar(folder);
+        const BackTestResult result = three ? BackTest3(engine, tables, folder, today) : BackTest4(engine, tables, folder, today);
+        ASSERT_FALSE(result.error);
+        EXPECT_EQ(result.summary.tested, tested);
+        EXPECT_EQ(result.summary.straightDraws, tested);
+        EXPECT_EQ(ReadAll(result.summary.report), ToCp932(expected));
+    }
+}
+
+// The summary's rates are the draws with a hit out of the draws with a result.
+TEST(BackTestReport, SummaryRatesAreOutOfTheDrawsWithAResult) {
+    BackTestSummary s;
+    s.kind = kNumbers3;
+    s.firstDraw = 200;
+    s.lastDraw = 249;
+    s.tested = 50;
+    s.withResult = 40;
+    s.straightDraws = 3;
+    s.boxDraws = 7;
+    s.miniDraws = 22;
+    s.chanceStraight = 0.4;
+    s.chanceBox = 1.5;
+    s.chanceMini = 3.8;
+    s.reportLines = 33;
+    s.report = "r.dat";
+    EXPECT_EQ(FormatBackTestSummary(s),
+              "NUMBERS3 back-test (box, repeated digit only): draws 200 to 249, 50 tested, 40 with a result.\n"
+              "  straight: 3 draws (7.50%); ten random numbers: 0.4 draws (1.00%)\n"
+              "  box:      7 draws (17.50%); ten random numbers: 1.5 draws (3.75%)\n"
+              "  mini:     22 draws (55.00%); ten random numbers: 3.8 draws (9.50%)\n"
+              "Report: r.dat (33 lines)\n");
+    s.kind = kNumbers4;
+    s.straightDraws = 1;
+    s.withResult = 8;
+    s.chanceStraight = 0.02;
+    s.chanceBox = 0.5;
+    const std::string four = FormatBackTestSummary(s);
+    EXPECT_NE(four.find("  straight: 1 draw (12.50%); ten random numbers: 0.0 draws (0.25%)\n"
+                        "  box:      7 draws (87.50%); ten random numbers: 0.5 draws (6.25%)\nReport"),
+              std::string::npos)
+        << four;
 }
 
 }  // namespace

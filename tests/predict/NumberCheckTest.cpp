@@ -92,6 +92,8 @@ TEST(CheckNumbers, EachKindOfHitPaysOneClassAndTheTotalsAddUp) {
             EXPECT_EQ(row.date, tables.TousenTable[static_cast<std::size_t>(row.draw) - 1].TDate);
             const Paid paid = row.played == 123 ? d.for123 : d.for905;
             EXPECT_EQ(row.prize, PrizeOf(paid, row.draw));
+            const char* const names[] = {"", "straight", "box", "mini"};
+            EXPECT_EQ(PaidPrizeName(row.paid), names[static_cast<int>(paid)]);
             EXPECT_EQ(row.straight, paid == Paid::Straight);
             if (paid == Paid::Box) {
                 EXPECT_TRUE(row.box && !row.straight);
@@ -138,6 +140,50 @@ TEST(CheckNumbers, Numbers4AndTheNumbersThatCount) {
     const CheckReport past = CheckNumbers(kNumbers3, WithPrizes({47}), {0}, 1, 2);
     EXPECT_TRUE(past.hits.empty());
     EXPECT_EQ(past.draws, 1);
+}
+
+TEST(CheckNumbers, PaidPrizeNamesInBothLanguages) {
+    struct Case {
+        PaidPrize paid;
+        const char* name;
+        const char* caption;
+    };
+    const Case cases[] = {{PaidPrize::Straight, "straight", "ストレート"},
+                          {PaidPrize::Box, "box", "ボックス"},
+                          {PaidPrize::Mini, "mini", "ミニ"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PaidPrizeName(c.paid), c.name);
+        EXPECT_EQ(PaidPrizeCaption(c.paid), c.caption);
+    }
+}
+
+TEST(SplitNumberList, CommasOrBlanksBetweenTheNumbers) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {" \t ", {}},
+        {"123", {"123"}},
+        {"123,456", {"123", "456"}},
+        {"123 456", {"123", "456"}},
+        {"  123 ,\t456  ", {"123", "456"}},
+        {"123\n456\r\n789", {"123", "456", "789"}},
+        {"123、456，789", {"123", "456", "789"}},
+        {"１２３　４５６", {"123", "456"}},
+        {"123,,456", {"123", "", "456"}},
+        {"123, ,456", {"123", "", "456"}},
+        {"123,", {"123", ""}},
+        {",123", {"", "123"}},
+        {",", {"", ""}},
+        {"12a;3 x", {"12a;3", "x"}},
+        {"一二三", {"一二三"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitNumberList(c.text), c.items);
+    }
 }
 
 }  // namespace

@@ -134,6 +134,59 @@ TEST_F(GraphScreen, PatternPagesPieAndBars) {
     EXPECT_EQ(screen->Graph3->Labels().front(), QStringLiteral("0"));
 }
 
+// The pies of pages 3 and 4, each slice checked against counts made by hand
+// over the last 10 draws (991 to 1000) written here.
+TEST_F(GraphScreen, PatternPiesSliceBySlice) {
+    const DataFolder folder(rig.temp.Path());
+    const std::pair<GameKind, std::vector<int>> games[] = {
+        {kNumbers3, {123, 121, 555, 337, -1, 733, 908, 889, 111, 204}},
+        {kNumbers4, {1234, 1122, 1211, 7777, 5678, 3904, 4341, 2022, 8123, 1213}},
+    };
+    for (const auto& [kind, last10] : games) {
+        LotteryTables tables;
+        tables.LoadResults(folder, kind, TableSizing::FileSize);
+        std::vector<TousenRecord> rows(tables.TousenTable.begin(), tables.TousenTable.begin() + tables.TousenCount);
+        for (int i = 0; i < 10; ++i) rows[static_cast<std::size_t>(990 + i)].Number = static_cast<std::int16_t>(last10[i]);
+        ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(rows)));
+    }
+    struct Case {
+        GameKind kind;
+        int page;
+        std::vector<double> values;
+        QStringList labels;
+    };
+    // Each slice is labelled with its share of the whole.
+    const Case cases[] = {
+        // 123, 908, 204: all different; 121, 337, 733, 889: twice; 555, 111: three times.
+        {kNumbers3, 3, {3, 4, 2},
+         {QStringLiteral("全て異なる(33.3%)"), QStringLiteral("２桁同一(44.4%)"), QStringLiteral("３桁同一(22.2%)")}},
+        // The pairs around draw 995 are skipped. Without a digit carried over:
+        // 121-555, 555-337, 733-908, 889-111, 111-204; with: 123-121, 908-889.
+        {kNumbers3, 4, {5, 2}, {QStringLiteral("なし(71.4%)"), QStringLiteral("あり(28.6%)")}},
+        // 1234, 5678, 3904, 8123: all different; 1122, 4341, 1213: twice; 1211,
+        // 2022: three times; 7777: all four.
+        {kNumbers4, 3, {4, 3, 2, 1},
+         {QStringLiteral("全て異なる(40.0%)"), QStringLiteral("２桁同一(30.0%)"), QStringLiteral("３桁同一(20.0%)"),
+          QStringLiteral("４桁同一(10.0%)")}},
+        // Without: 1211-7777, 5678-3904, 4341-2022; with the six other pairs.
+        {kNumbers4, 4, {3, 6}, {QStringLiteral("なし(33.3%)"), QStringLiteral("あり(66.7%)")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "game " << c.kind << ", page " << c.page);
+        // Switching the game reloads its results; switch twice to reload the same game.
+        ClickChild(screen, "NumbersKindChange");
+        if (Shell().gameKind != c.kind) ClickChild(screen, "NumbersKindChange");
+        ASSERT_EQ(Shell().gameKind, c.kind);
+        Page(c.page);
+        ASSERT_EQ(screen->GraphDrawCount, 10);
+        ASSERT_TRUE(screen->Graph2->isVisible());
+        const auto values = screen->Graph2->Values();
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(values[0], c.values);
+        EXPECT_EQ(screen->Graph2->Labels(), c.labels);
+    }
+}
+
 TEST_F(GraphScreen, PairsPageOfTheSingleDraw337) {
     Page(5);
     Mode(6);
@@ -167,9 +220,9 @@ TEST_F(GraphScreen, CustomRangesAndModeArrows) {
         SCOPED_TRACE(c.first);
         screen->NumTextSt->setText(QString::fromLatin1(c.first));
         screen->NumTextEd->setText(QString::fromLatin1(c.last));
-        QTest::qWait(250);  // the 200 ms check draws the typed range by itself
-        EXPECT_EQ(screen->GraphCustomStart, c.from);
-        EXPECT_EQ(screen->GraphCustomEnd, c.to);
+        // The 200 ms check draws the typed range by itself.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return screen->GraphCustomStart == c.from && screen->GraphCustomEnd == c.to; }, 10000));
         ExpectDigitSets(Counts(kNumbers3, Range(c.from, c.to)), kNumbers3);
         EXPECT_EQ(screen->GraphNextDraw, 1001);  // put back after the drawing
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -9,8 +12,11 @@
 #include "HistoryTools.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
+#include "PastPredictions.h"
+#include "PredictionEngine.h"
 #include "ScreenFactory.h"
 #include "ShellRig.h"
+#include "StatsEngine.h"
 #include "TousenDsp3.h"
 
 using namespace digitrove;
@@ -85,7 +91,8 @@ TEST_F(HistoryTools, NumberCheckFindsEachKindOfHit) {
     ASSERT_TRUE(dialog.Check());
     // 123: straight on draw 1, box on draw 2 (321); 555: straight on draw 3.
     ASSERT_EQ(dialog.Hits->rowCount(), 3);
-    EXPECT_EQ(dialog.Hits->item(0, 4)->text(), QStringLiteral("ストレート・ボックス・ミニ"));
+    // Each hit names the one prize it is paid, as the headless tool does.
+    EXPECT_EQ(dialog.Hits->item(0, 4)->text(), QStringLiteral("ストレート"));
     EXPECT_EQ(dialog.Hits->item(0, 5)->text(), QStringLiteral("90,000円"));
     EXPECT_EQ(dialog.Hits->item(1, 4)->text(), QStringLiteral("ボックス"));
     EXPECT_EQ(dialog.Hits->item(1, 5)->text(), QStringLiteral("15,100円"));
@@ -96,6 +103,76 @@ TEST_F(HistoryTools, NumberCheckFindsEachKindOfHit) {
     dialog.NumbersText->setText(QStringLiteral("12"));
     EXPECT_FALSE(dialog.Check());
     EXPECT_EQ(rig.dialogs.warnings.last(), QStringLiteral("「12」は3桁の数字ではありません。"));
+}
+
+TEST_F(HistoryTools, NumberCheckNamesThePaidPrizeAndReadsTheToolsSeparators) {
+    NumberCheckDialog dialog(kNumbers3, screen);
+    // 023 wins only mini on draw 1 (123); 213 wins box on draws 1 and 2.
+    const QString lists[] = {QStringLiteral("023,213"), QStringLiteral("023 213"), QStringLiteral(" 023 ,  213 "),
+                             QStringLiteral("023、213"), QStringLiteral("０２３　２１３")};
+    for (const QString& list : lists) {
+        SCOPED_TRACE(list.toStdString());
+        dialog.NumbersText->setText(list);
+        ASSERT_TRUE(dialog.Check());
+        ASSERT_EQ(dialog.Hits->rowCount(), 3);
+        const QString expected[3][3] = {{QStringLiteral("023"), QStringLiteral("ミニ"), QStringLiteral("9,000円")},
+                                        {QStringLiteral("213"), QStringLiteral("ボックス"), QStringLiteral("15,000円")},
+                                        {QStringLiteral("213"), QStringLiteral("ボックス"), QStringLiteral("15,100円")}};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(dialog.Hits->item(r, 3)->text(), expected[r][0]);
+            EXPECT_EQ(dialog.Hits->item(r, 4)->text(), expected[r][1]);
+            EXPECT_EQ(dialog.Hits->item(r, 5)->text(), expected[r][2]);
+        }
+    }
+    for (const QString& list : {QStringLiteral("023,,213"), QStringLiteral("023,")}) {
+        SCOPED_TRACE(list.toStdString());
+        dialog.NumbersText->setText(list);
+        EXPECT_FALSE(dialog.Check());
+        EXPECT_EQ(rig.dialogs.warnings.last(), QStringLiteral("区切りの間に数字がありません。"));
+    }
+}
+
+// The rates are the draws with a hit out of the draws with a result, and
+// the chance of ten random numbers out of the same draws.
+TEST_F(HistoryTools, PastPredictionsRatesAreOutOfTheDrawsWithAResult) {
+    const DataFolder folder(rig.temp.Path());
+    std::vector<TousenRecord> rows;
+    for (int k = 1; k <= 15; ++k)
+        rows.push_back({static_cast<std::int16_t>(k), kFirstDate + k, static_cast<std::int16_t>((k * 379) % 1000),
+                        90000, 15000, 50000, 7500, 9000});
+    auto report = [&] {
+        EXPECT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(rows)));
+        LotteryTables tables;
+        tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+        StatsEngine stats(tables);
+        PredictionEngine engine(tables, stats);
+        return RunPastPredictions(engine, tables, kNumbers3, kMethodStraight, 6);
+    };
+    // Draw 11 is won by its own first proposal; draw 13 has no result.
+    rows[10].Number = static_cast<std::int16_t>(report().rows[1].numbers[0]);
+    rows[12].Number = -1;
+    const PastPredictionReport r = report();
+    ASSERT_EQ(r.tested, 6);
+    ASSERT_EQ(r.withResult, 5);
+    ASSERT_GE(r.straightDraws, 1);
+
+    PastPredictionsDialog dialog(kNumbers3, screen);
+    dialog.LastN->setValue(6);
+    dialog.Method->setCurrentIndex(0);
+    dialog.Run();
+    auto rate = [](int hits, double chance) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.2f%%)", hits * 100.0 / 5);
+        QString line = QString::number(hits) + QStringLiteral("回 ") + QString::fromLatin1(text);
+        std::snprintf(text, sizeof text, "%.1f", chance);
+        line += QStringLiteral("　ランダム10口なら ") + QString::fromLatin1(text);
+        std::snprintf(text, sizeof text, "(%.2f%%)", chance * 100.0 / 5);
+        return line + QStringLiteral("回 ") + QString::fromLatin1(text);
+    };
+    EXPECT_EQ(dialog.Summary->text(), QStringLiteral("検証 6回（結果のある回 5回）\nストレート: ") +
+                                          rate(r.straightDraws, r.chanceStraight) + QStringLiteral("\nボックス: ") +
+                                          rate(r.boxDraws, r.chanceBox) + QStringLiteral("\nミニ: ") +
+                                          rate(r.miniDraws, r.chanceMini));
 }
 
 TEST_F(HistoryTools, PastPredictionsShowTheStatementAndTheRates) {

@@ -151,12 +151,14 @@ TEST_F(SlotMachine, ReelsTurnOnTheirOwnWithARealTimer) {
     Shell().timing.reelFrameMs = 1;
     Start();
     std::set<int> frames;
-    for (int i = 0; i < 20; ++i) {
-        QTest::qWait(3);
-        frames.insert(screen->Ridx);
-    }
+    // Until three different frames were seen, however busy the machine.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            frames.insert(screen->Ridx);
+            return frames.size() >= 3u;
+        },
+        10000));
     EXPECT_TRUE(screen->AnyTurning());
-    EXPECT_GE(frames.size(), 3u);
     Stop(1);
     Stop(2);
     Stop(3);

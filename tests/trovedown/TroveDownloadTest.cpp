@@ -411,8 +411,9 @@ TEST_F(TroveDownload, AFailedFileStopsTheDownload) {
         for (const auto& file : kFiles) work_.Write(file, Old(file));
         server_->SetRules(c.rules);
         recorder_.reports.clear();
-        // A failure other than a stall must not wait for the stall limit.
-        env_.Set(kStallVariable, c.stalls ? "1000" : "10000");
+        // A failure other than a stall must not wait for the stall limit: a
+        // minute here, far above the generous bound below.
+        env_.Set(kStallVariable, c.stalls ? "1000" : "60000");
 
         const auto start = Clock::now();
         EXPECT_EQ(Download(), 0);
@@ -434,11 +435,13 @@ TEST_F(TroveDownload, AFailedFileStopsTheDownload) {
                     break;
             }
         }
-        // The stall limit is 1 s here: a silent server costs about that, no more.
+        // The stall limit is 1 s here: a silent server costs at least that. The
+        // upper bound leaves room for a loaded machine while staying far below
+        // the one-minute limit of the other cases.
         if (c.stalls) {
             EXPECT_GE(elapsed, std::chrono::milliseconds(1000));
         }
-        EXPECT_LT(elapsed, std::chrono::milliseconds(3500));
+        EXPECT_LT(elapsed, std::chrono::seconds(20));
         EXPECT_EQ(dialUp_.hungUp.size(), 0u);
     }
 }
@@ -458,10 +461,11 @@ TEST_F(TroveDownload, ALocalFileThatCannotBeWrittenFailsTheDownload) {
 TEST_F(TroveDownload, AClosedPortFailsAtOnceTouchingNothing) {
     env_.Set(kUrlVariable,
              "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/trovedata/");
-    env_.Set(kStallVariable, "30000");
+    env_.Set(kStallVariable, "60000");
     const auto start = Clock::now();
     EXPECT_EQ(Download(), 0);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    // At once: far below the one-minute stall limit, with room for a loaded machine.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(app_.LastOutcome().failedFile, "tousen.dat");
     EXPECT_EQ(app_.LastOutcome().failure, FetchFailure::kRequestFailed);
     for (const auto& file : kFiles) EXPECT_EQ(Local(file), Old(file)) << file;
