@@ -115,6 +115,11 @@ void MainForm::changeEvent(QEvent* event) {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+    // A screen's curtain runs: the program ends once it has ended.
+    if (HoldCloseWhileAnimating(this)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Shell().ending = true;
     PlaySoundSync(30);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 #include "Bitmap.h"
 #include "MainForm.h"
@@ -29,8 +30,9 @@ void MainScreen::Open() {
     resize(640, 458);
     FitFormToScreen(this, 458, 640, Shell().ScaleY, Shell().ScaleX);
     Layout();
+    const QPointer<MainScreen> self(this);
     OpenFormAnimated(this);
-    unsetCursor();
+    if (self) unsetCursor();
 }
 
 void MainScreen::ShowMenuHere() {
@@ -50,12 +52,21 @@ void MainScreen::ReturnToMenu() {
     ShowMenuHere();
     raise();
     Closing();
+    const QPointer<MainScreen> self(this);
     CloseFormAnimated(this);
+    if (!self) return;
     emit returned();
     close();
 }
 
 void MainScreen::closeEvent(QCloseEvent* event) {
+    // The curtain still draws this window: a close waits until it has ended
+    // (on the way back to the menu the window closes then anyway).
+    if (IsAnimating()) {
+        if (!returning_) HoldCloseWhileAnimating(this);
+        event->ignore();
+        return;
+    }
     // Closed by the window's own button: the menu comes back all the same.
     if (!returning_) {
         returning_ = true;

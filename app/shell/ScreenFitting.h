@@ -1,6 +1,7 @@
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace digitrove {
 
@@ -15,6 +16,8 @@ public:
     virtual void SetOuterSizeTwips(int width, int height) = 0;
     virtual int InnerWidthPixels() const = 0;
     virtual int InnerHeightPixels() const = 0;
+    // True once the window no longer exists.
+    virtual bool Gone() const { return false; }
 };
 
 // A top-level widget as a WindowFrame. The window system draws its title bar
@@ -29,13 +32,14 @@ public:
     void SetOuterSizeTwips(int width, int height) override;
     int InnerWidthPixels() const override;
     int InnerHeightPixels() const override;
+    bool Gone() const override { return widget_.isNull(); }
 
     // Twips per pixel at the screen's logical resolution (15 at 96 dpi).
     static double TwipsPerPixelX(const QWidget* widget);
     static double TwipsPerPixelY(const QWidget* widget);
 
 private:
-    QWidget* widget_;
+    QPointer<QWidget> widget_;  // the window may be destroyed while a curtain runs
 };
 
 // Makes the inner area of `window` at least the design size, changing the
