@@ -33,9 +33,9 @@ constexpr Place kAreas[4] = {
 
 }  // namespace
 
-MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(640, 458);  // fixed single border: fitting sets the size, the user does not
     background_ = QPixmap::fromImage(art::MenuBackground());
     setWindowIcon(QPixmap::fromImage(art::AppIcon()));
 
@@ -78,7 +78,7 @@ void MainForm::Load() {
     tables.LoadResults(shell.folder, kNumbers4, TableSizing::FullSize);
     Notrk4Flag = HasUnregisteredPastDraw();
 
-    resize(640, 458);
+    setFixedSize(640, 458);
     FitFormToScreen(this, 458, 640, shell.ScaleY, shell.ScaleX);
     for (int i = 0; i < 5; ++i) {
         QLabel* image = images_[static_cast<std::size_t>(i)];

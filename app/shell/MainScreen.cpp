@@ -14,9 +14,9 @@
 
 namespace digitrove {
 
-MainScreen::MainScreen(QWidget* parent) : QWidget(parent, Qt::Window) {
+MainScreen::MainScreen(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(640, 458);  // fixed single border: fitting and the curtain set the size
     background_ = QPixmap::fromImage(art::ScreenBackground());
 }
 
@@ -27,7 +27,7 @@ void MainScreen::Open() {
     } else {
         setWindowTitle(AppTitle());
     }
-    resize(640, 458);
+    setFixedSize(640, 458);
     FitFormToScreen(this, 458, 640, Shell().ScaleY, Shell().ScaleX);
     Layout();
     const QPointer<MainScreen> self(this);

@@ -40,7 +40,13 @@ void WidgetFrame::SetOuterSizeTwips(int width, int height) {
     if (!widget_) return;
     const int innerWidth = RoundHalfEven(width / TwipsPerPixelX(widget_));
     const int innerHeight = RoundHalfEven(height / TwipsPerPixelY(widget_));
-    widget_->resize(std::max(1, innerWidth), std::max(1, innerHeight));
+    const QSize size(std::max(1, innerWidth), std::max(1, innerHeight));
+    // A window of fixed size (no border to drag) stays fixed at its new size.
+    if (widget_->minimumSize() == widget_->maximumSize()) {
+        widget_->setFixedSize(size);
+    } else {
+        widget_->resize(size);
+    }
 }
 
 int WidgetFrame::InnerWidthPixels() const { return widget_ ? widget_->width() : 0; }

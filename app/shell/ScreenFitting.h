@@ -20,7 +20,8 @@ public:
     virtual bool Gone() const { return false; }
 };
 
-// A top-level widget as a WindowFrame. The window system draws its title bar
+// A top-level widget as a WindowFrame. A widget whose size is fixed (minimum
+// equal to maximum) stays fixed: each new size becomes its fixed size. The window system draws its title bar
 // and border outside the client area and does not tell their size reliably
 // before a window is shown, so the frame counts as nothing: the outer size is
 // the client size, and the smallest height is one pixel of client area.

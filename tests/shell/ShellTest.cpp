@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "Dialogs.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -323,6 +324,76 @@ INSTANTIATE_TEST_SUITE_P(AllScreens, CloseDuringCurtain,
                                     (std::get<1>(param.param) ? "Closing" : "Opening") +
                                     (std::get<2>(param.param) ? "CloseMenu" : "CloseScreen");
                          });
+
+// ---- borders and sizes ----
+
+void ExpectFixedWithoutMaximise(QWidget* window, bool minimise) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the border cannot be dragged";
+    EXPECT_EQ(window->size(), window->minimumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(static_cast<bool>(flags & Qt::WindowMinimizeButtonHint), minimise);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+// The menu and every main screen: fixed single border, minimise but no
+// maximise button; the size stays fixed through fitting and both curtains.
+TEST(Borders, MenuAndMainScreensHaveAFixedSizeAndNoMaximise) {
+    ShellRig rig;
+    Shell().screenFactory = &MakeMainScreen;
+    MainForm* menu = rig.StartUp();
+    ExpectFixedWithoutMaximise(menu, true);
+    EXPECT_EQ(menu->size(), QSize(640, 458));
+    for (int area = 0; area < 4; ++area) {
+        ClickChild(menu, qPrintable(QStringLiteral("CmdButton%1").arg(area)));
+        QPointer<MainScreen> screen = menu->OpenScreen();
+        ASSERT_TRUE(screen);
+        ExpectFixedWithoutMaximise(screen, true);
+        EXPECT_EQ(screen->size(), QSize(640, 458));
+        screen->ReturnToMenu();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(screen.isNull());
+    }
+    ExpectFixedWithoutMaximise(menu, true);
+}
+
+// A message box with a short text is still wide enough for its whole title
+// beside the title bar's icon and three buttons.
+TEST(Borders, MessageBoxesShowTheirWholeTitle) {
+    ShellRig rig;
+    QtDialogs dialogs;
+    using Show = std::function<void()>;
+    const std::pair<const char*, Show> boxes[] = {
+        {"question", [&] { dialogs.AskYesNo(nullptr, QStringLiteral("削除？")); }},
+        {"warning", [&] { dialogs.Warn(nullptr, QStringLiteral("済")); }},
+        {"information", [&] { dialogs.Inform(nullptr, QStringLiteral("済")); }},
+        {"notice", [&] { dialogs.Notify(nullptr, QStringLiteral("済")); }},
+    };
+    for (const auto& [name, show] : boxes) {
+        SCOPED_TRACE(name);
+        int width = 0, needed = 0;
+        bool fixed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible()) return;
+            width = box->width();
+            // The title in the box's own font, and about 150 pixels for the
+            // window icon, the minimise, maximise and close buttons and margins.
+            needed = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 150;
+            fixed = box->minimumSize() == box->maximumSize();
+            box->close();
+        });
+        poll.start(5);
+        show();
+        poll.stop();
+        EXPECT_GT(width, 0);
+        EXPECT_GE(width, needed);
+        EXPECT_TRUE(fixed);
+    }
+}
 
 TEST(Menu, ClosingTheMenuEndsWithTheSilentClip) {
     ShellRig rig;
