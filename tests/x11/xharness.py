@@ -277,7 +277,12 @@ class Program:
 
     def click(self, window, x, y, button=1):
         """Moves the pointer to (x, y) of the window's client area and clicks."""
-        g = self.session.geometry(window)
+        try:
+            g = self.session.geometry(window)
+        except HarnessError:
+            if not self.alive():
+                raise HarnessError("the program ended (status %s): %s" % (self.process.returncode, self.output()))
+            raise
         self.session.run("xdotool", "mousemove", "--sync", str(g.x + x), str(g.y + y))
         self.session.run("xdotool", "click", str(button))
 
