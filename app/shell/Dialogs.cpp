@@ -1,34 +1,49 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "ShellContext.h"
 
 namespace digitrove {
+namespace {
+
+// Room beside the title for the title bar's icon and buttons, which the
+// window manager draws in a font and size of its own.
+constexpr int kTitleBarRoom = 160;
+
+// A message box of the program's title, wide enough to show that title whole.
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, AppTitle(), text, buttons, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box.exec();
+}
+
+}  // namespace
 
 void QtDialogs::Beep() { QApplication::beep(); }
 
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, AppTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ShowBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtDialogs::Warn(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, AppTitle(), text, QMessageBox::Ok);
+    ShowBox(parent, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void QtDialogs::Inform(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, AppTitle(), text, QMessageBox::Ok);
+    ShowBox(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-}  // namespace digitrove
-
-namespace digitrove {
-
 void QtDialogs::Notify(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, AppTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
+    ShowBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
 }
 
 }  // namespace digitrove

@@ -33,9 +33,9 @@ constexpr Place kAreas[4] = {
 
 }  // namespace
 
-MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(640, 458);  // fixed single border: fitting sets the size, the user does not
     background_ = QPixmap::fromImage(art::MenuBackground());
     setWindowIcon(QPixmap::fromImage(art::AppIcon()));
 
@@ -79,7 +79,7 @@ void MainForm::Load() {
     tables.LoadResults(shell.folder, kNumbers4, TableSizing::FullSize);
     Notrk4Flag = HasUnregisteredPastDraw();
 
-    resize(640, 458);
+    setFixedSize(640, 458);
     FitFormToScreen(this, 458, 640, shell.ScaleY, shell.ScaleX);
     for (int i = 0; i < 5; ++i) {
         QLabel* image = images_[static_cast<std::size_t>(i)];
@@ -116,6 +116,11 @@ void MainForm::changeEvent(QEvent* event) {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+    // A screen's curtain runs: the program ends once it has ended.
+    if (HoldCloseWhileAnimating(this)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Shell().ending = true;
     PlaySoundSync(30);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 #include "Bitmap.h"
 #include "MainForm.h"
@@ -13,9 +14,9 @@
 
 namespace digitrove {
 
-MainScreen::MainScreen(QWidget* parent) : QWidget(parent, Qt::Window) {
+MainScreen::MainScreen(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(640, 458);  // fixed single border: fitting and the curtain set the size
     background_ = QPixmap::fromImage(art::ScreenBackground());
 }
 
@@ -26,11 +27,12 @@ void MainScreen::Open() {
     } else {
         setWindowTitle(AppTitle());
     }
-    resize(640, 458);
+    setFixedSize(640, 458);
     FitFormToScreen(this, 458, 640, Shell().ScaleY, Shell().ScaleX);
     Layout();
+    const QPointer<MainScreen> self(this);
     OpenFormAnimated(this);
-    unsetCursor();
+    if (self) unsetCursor();
 }
 
 void MainScreen::ShowMenuHere() {
@@ -50,12 +52,21 @@ void MainScreen::ReturnToMenu() {
     ShowMenuHere();
     raise();
     Closing();
+    const QPointer<MainScreen> self(this);
     CloseFormAnimated(this);
+    if (!self) return;
     emit returned();
     close();
 }
 
 void MainScreen::closeEvent(QCloseEvent* event) {
+    // The curtain still draws this window: a close waits until it has ended
+    // (on the way back to the menu the window closes then anyway).
+    if (IsAnimating()) {
+        if (!returning_) HoldCloseWhileAnimating(this);
+        event->ignore();
+        return;
+    }
     // Closed by the window's own button: the menu comes back all the same.
     if (!returning_) {
         returning_ = true;

@@ -7,6 +7,12 @@ class QLabel;
 
 namespace digitrove {
 
+// The menu and the main screens: a title with the system menu, minimise and
+// close buttons, no maximise button; their size is fixed.
+inline constexpr Qt::WindowFlags kMainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                                    Qt::WindowCloseButtonHint;
+
 // Base of the four main screens: a 640 x 458 window that opens in the menu's
 // place with a curtain animation and returns to the menu with the reverse.
 class MainScreen : public QWidget {

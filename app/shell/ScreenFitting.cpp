@@ -27,21 +27,30 @@ double WidgetFrame::TwipsPerPixelX(const QWidget* widget) { return 1440.0 / Logi
 double WidgetFrame::TwipsPerPixelY(const QWidget* widget) { return 1440.0 / LogicalDpiY(widget); }
 
 int WidgetFrame::OuterWidthTwips() const {
+    if (!widget_) return 0;
     return RoundTwips(widget_->width() * TwipsPerPixelX(widget_));
 }
 
 int WidgetFrame::OuterHeightTwips() const {
+    if (!widget_) return 0;
     return RoundTwips(widget_->height() * TwipsPerPixelY(widget_));
 }
 
 void WidgetFrame::SetOuterSizeTwips(int width, int height) {
+    if (!widget_) return;
     const int innerWidth = RoundHalfEven(width / TwipsPerPixelX(widget_));
     const int innerHeight = RoundHalfEven(height / TwipsPerPixelY(widget_));
-    widget_->resize(std::max(1, innerWidth), std::max(1, innerHeight));
+    const QSize size(std::max(1, innerWidth), std::max(1, innerHeight));
+    // A window of fixed size (no border to drag) stays fixed at its new size.
+    if (widget_->minimumSize() == widget_->maximumSize()) {
+        widget_->setFixedSize(size);
+    } else {
+        widget_->resize(size);
+    }
 }
 
-int WidgetFrame::InnerWidthPixels() const { return widget_->width(); }
-int WidgetFrame::InnerHeightPixels() const { return widget_->height(); }
+int WidgetFrame::InnerWidthPixels() const { return widget_ ? widget_->width() : 0; }
+int WidgetFrame::InnerHeightPixels() const { return widget_ ? widget_->height() : 0; }
 
 void FitFormToScreen(WindowFrame& window, int designHeight, int designWidth, double& scaleY,
                      double& scaleX) {

@@ -1,6 +1,7 @@
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace digitrove {
 
@@ -15,9 +16,12 @@ public:
     virtual void SetOuterSizeTwips(int width, int height) = 0;
     virtual int InnerWidthPixels() const = 0;
     virtual int InnerHeightPixels() const = 0;
+    // True once the window no longer exists.
+    virtual bool Gone() const { return false; }
 };
 
-// A top-level widget as a WindowFrame. The window system draws its title bar
+// A top-level widget as a WindowFrame. A widget whose size is fixed (minimum
+// equal to maximum) stays fixed: each new size becomes its fixed size. The window system draws its title bar
 // and border outside the client area and does not tell their size reliably
 // before a window is shown, so the frame counts as nothing: the outer size is
 // the client size, and the smallest height is one pixel of client area.
@@ -29,13 +33,14 @@ public:
     void SetOuterSizeTwips(int width, int height) override;
     int InnerWidthPixels() const override;
     int InnerHeightPixels() const override;
+    bool Gone() const override { return widget_.isNull(); }
 
     // Twips per pixel at the screen's logical resolution (15 at 96 dpi).
     static double TwipsPerPixelX(const QWidget* widget);
     static double TwipsPerPixelY(const QWidget* widget);
 
 private:
-    QWidget* widget_;
+    QPointer<QWidget> widget_;  // the window may be destroyed while a curtain runs
 };
 
 // Makes the inner area of `window` at least the design size, changing the

@@ -1,8 +1,10 @@
 #include "WindowAnimator.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "Bitmap.h"
 #include "ScreenFitting.h"
@@ -24,6 +26,21 @@ Animation& Current() {
     return animation;
 }
 
+// Windows whose close was asked for while a curtain ran.
+std::vector<QPointer<QWidget>>& HeldCloses() {
+    static std::vector<QPointer<QWidget>> held;
+    return held;
+}
+
+// Acts on the close requests held during the curtain that just ended.
+void CloseHeldWindows() {
+    std::vector<QPointer<QWidget>> held;
+    held.swap(HeldCloses());
+    for (const QPointer<QWidget>& window : held) {
+        if (window) window->close();
+    }
+}
+
 void WaitUntilStopped(QTimer* timer) {
     while (timer->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -31,6 +48,10 @@ void WaitUntilStopped(QTimer* timer) {
 void OpenTick() {
     Animation& a = Current();
     if (!a.frame || a.inTick) return;  // a nested tick waits for the running one
+    if (a.frame->Gone()) {
+        Shell().bitmap->OpenTimer->stop();
+        return;
+    }
     a.inTick = true;
     int height = a.frame->OuterHeightTwips() + kCurtainStepTwips;
     if (height >= a.fullHeight) {
@@ -46,6 +67,10 @@ void OpenTick() {
 void CloseTick() {
     Animation& a = Current();
     if (!a.frame || a.inTick) return;
+    if (a.frame->Gone()) {
+        Shell().bitmap->CloseTimer->stop();
+        return;
+    }
     a.inTick = true;
     const int height = a.frame->OuterHeightTwips();
     a.frame->SetOuterSizeTwips(a.width, height > kCurtainStepTwips ? height - kCurtainStepTwips : 0);
@@ -74,6 +99,15 @@ bool IsAnimating() {
     return b && (b->OpenTimer->isActive() || b->CloseTimer->isActive());
 }
 
+bool HoldCloseWhileAnimating(QWidget* window) {
+    if (!IsAnimating() || !window) return false;
+    for (const QPointer<QWidget>& held : HeldCloses()) {
+        if (held == window) return true;
+    }
+    HeldCloses().emplace_back(window);
+    return true;
+}
+
 void OpenFormAnimated(WindowFrame& frame, QWidget* window) {
     Connect();
     Animation& a = Current();
@@ -81,12 +115,14 @@ void OpenFormAnimated(WindowFrame& frame, QWidget* window) {
     a.width = frame.OuterWidthTwips();
     a.fullHeight = frame.OuterHeightTwips();
     frame.SetOuterSizeTwips(a.width, 0);
+    const QPointer<QWidget> guarded(window);
     if (window) window->show();
     SetTopmost(window);
     Shell().bitmap->OpenTimer->start(Shell().timing.curtainStepMs);
     WaitUntilStopped(Shell().bitmap->OpenTimer);
-    ClearTopmost(window);
+    ClearTopmost(guarded);
     a.frame = nullptr;
+    CloseHeldWindows();
 }
 
 void CloseFormAnimated(WindowFrame& frame) {
@@ -98,6 +134,7 @@ void CloseFormAnimated(WindowFrame& frame) {
     Shell().bitmap->CloseTimer->start(Shell().timing.curtainStepMs);
     WaitUntilStopped(Shell().bitmap->CloseTimer);
     a.frame = nullptr;
+    CloseHeldWindows();
 }
 
 void OpenFormAnimated(QWidget* window) {

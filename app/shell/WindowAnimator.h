@@ -22,6 +22,12 @@ void CloseFormAnimated(WindowFrame& frame);
 // True while a window opens or closes.
 bool IsAnimating();
 
+// While a window opens or closes, a request to close `window` (the window
+// manager's close button) is held instead of destroying a window that the
+// curtain still uses: it returns true and the window is closed once the
+// curtain has ended. Returns false when no curtain runs.
+bool HoldCloseWhileAnimating(QWidget* window);
+
 // Keeps the window above the program's other windows (and activates it), or
 // lets it take part in the normal stacking again.
 void SetTopmost(QWidget* window);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <span>
 
+#include "Dialogs.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -228,6 +231,173 @@ TEST(Menu, ClicksWhileAWindowAnimatesDoNothing) {
     EXPECT_TRUE(clickedWhileAnimating);
     EXPECT_EQ(rig.sound.Count(13), 1);
     EXPECT_EQ(CountWindows([](QWidget* w) { return w->objectName() == QStringLiteral("YourTyusen"); }), 1);
+}
+
+// ---- closing a window while a curtain runs ----
+
+// A quiet player that runs an action at a chosen click of the curtain.
+class CurtainHookPlayer : public QuietSoundPlayer {
+public:
+    void PlaySync(int id) override {
+        QuietSoundPlayer::PlaySync(id);
+        if (id != 10) return;
+        ++clicks;
+        if (onClick) onClick(clicks);
+    }
+    int clicks = 0;
+    std::function<void(int click)> onClick;
+};
+
+struct CurtainCloseCase {
+    int area;        // the menu area of the screen
+    bool closing;    // during the closing curtain (else the opening one)
+    bool closeMenu;  // the menu is closed (else the screen)
+};
+
+class CloseDuringCurtain : public testing::TestWithParam<std::tuple<int, bool, bool>> {};
+
+// The window manager's close arrives at the curtain's second click; the window
+// stays whole until the curtain ends, then the close takes effect: a screen
+// returns to the menu, the menu ends the program.
+TEST_P(CloseDuringCurtain, TheCurtainEndsAndTheCloseTakesEffect) {
+    const CurtainCloseCase c{std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam())};
+    ShellRig rig;
+    CurtainHookPlayer player;
+    Shell().sound = &player;
+    Shell().screenFactory = &MakeMainScreen;
+    QPointer<MainForm> menu = rig.StartUp();
+    ASSERT_TRUE(menu);
+
+    QPointer<MainScreen> screen;
+    bool closed = false;
+    int aliveAfterClose = 0;  // clicks after the close with the screen still there
+    auto arm = [&](int startClick) {
+        player.onClick = [&, startClick](int click) {
+            if (click == startClick + 2 && !closed) {
+                closed = true;
+                if (c.closeMenu) {
+                    menu->close();
+                } else if (screen) {
+                    screen->close();
+                }
+            } else if (closed && screen) {
+                ++aliveAfterClose;
+            }
+        };
+    };
+    if (c.closing) {
+        ClickChild(menu, qPrintable(QStringLiteral("CmdButton%1").arg(c.area)));
+        screen = menu->OpenScreen();
+        ASSERT_TRUE(screen);
+        ASSERT_FALSE(menu->isVisible());
+        arm(player.clicks);
+        screen->ReturnToMenu();
+    } else {
+        // The screen is known once the factory made it, before its curtain.
+        Shell().screenFactory = [&screen](int area) {
+            MainScreen* made = MakeMainScreen(area);
+            screen = made;
+            return made;
+        };
+        arm(player.clicks);
+        ClickChild(menu, qPrintable(QStringLiteral("CmdButton%1").arg(c.area)));
+    }
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(aliveAfterClose, 2) << "the window went away while its curtain ran";
+    EXPECT_FALSE(IsAnimating());
+    EXPECT_TRUE(screen.isNull()) << "the screen closes once the curtain ends";
+    if (c.closeMenu) {
+        EXPECT_TRUE(Shell().ending);
+        ASSERT_FALSE(player.Plays().empty());
+        EXPECT_EQ(player.Plays().back().id, 30);
+        EXPECT_TRUE(!menu || !menu->isVisible());
+    } else {
+        EXPECT_FALSE(Shell().ending);
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->OpenScreen(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, CloseDuringCurtain,
+                         testing::Combine(testing::Values(0, 1, 2, 3), testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool, bool>>& param) {
+                             return "Area" + std::to_string(std::get<0>(param.param)) +
+                                    (std::get<1>(param.param) ? "Closing" : "Opening") +
+                                    (std::get<2>(param.param) ? "CloseMenu" : "CloseScreen");
+                         });
+
+// ---- borders and sizes ----
+
+void ExpectFixedWithoutMaximise(QWidget* window, bool minimise) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the border cannot be dragged";
+    EXPECT_EQ(window->size(), window->minimumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(static_cast<bool>(flags & Qt::WindowMinimizeButtonHint), minimise);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+// The menu and every main screen: fixed single border, minimise but no
+// maximise button; the size stays fixed through fitting and both curtains.
+TEST(Borders, MenuAndMainScreensHaveAFixedSizeAndNoMaximise) {
+    ShellRig rig;
+    Shell().screenFactory = &MakeMainScreen;
+    MainForm* menu = rig.StartUp();
+    ExpectFixedWithoutMaximise(menu, true);
+    EXPECT_EQ(menu->size(), QSize(640, 458));
+    for (int area = 0; area < 4; ++area) {
+        ClickChild(menu, qPrintable(QStringLiteral("CmdButton%1").arg(area)));
+        QPointer<MainScreen> screen = menu->OpenScreen();
+        ASSERT_TRUE(screen);
+        ExpectFixedWithoutMaximise(screen, true);
+        EXPECT_EQ(screen->size(), QSize(640, 458));
+        screen->ReturnToMenu();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(screen.isNull());
+    }
+    ExpectFixedWithoutMaximise(menu, true);
+}
+
+// A message box with a short text is still wide enough for its whole title
+// beside the title bar's icon and three buttons.
+TEST(Borders, MessageBoxesShowTheirWholeTitle) {
+    ShellRig rig;
+    QtDialogs dialogs;
+    using Show = std::function<void()>;
+    const std::pair<const char*, Show> boxes[] = {
+        {"question", [&] { dialogs.AskYesNo(nullptr, QStringLiteral("削除？")); }},
+        {"warning", [&] { dialogs.Warn(nullptr, QStringLiteral("済")); }},
+        {"information", [&] { dialogs.Inform(nullptr, QStringLiteral("済")); }},
+        {"notice", [&] { dialogs.Notify(nullptr, QStringLiteral("済")); }},
+    };
+    for (const auto& [name, show] : boxes) {
+        SCOPED_TRACE(name);
+        int width = 0, needed = 0;
+        bool fixed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible()) return;
+            width = box->width();
+            // The title in the box's own font, and about 150 pixels for the
+            // window icon, the minimise, maximise and close buttons and margins.
+            needed = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 150;
+            fixed = box->minimumSize() == box->maximumSize();
+            box->close();
+        });
+        poll.start(5);
+        show();
+        poll.stop();
+        EXPECT_GT(width, 0);
+        EXPECT_GE(width, needed);
+        EXPECT_TRUE(fixed);
+    }
 }
 
 TEST(Menu, ClosingTheMenuEndsWithTheSilentClip) {
