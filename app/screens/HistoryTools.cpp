@@ -83,7 +83,7 @@ bool ImportHistory(QWidget* parent, GameKind kind) {
     current.LoadCalendar(shell.folder);
     current.LoadResults(shell.folder, kind, TableSizing::FileSize);
     const ImportPlan plan = PlanImport(kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                       current, overwrite);
+                                       current, overwrite, static_cast<double>(shell.today));
     QString report = QStringLiteral("追加 %1回、上書き %2回、登録済みのまま %3回、未登録で補った回 %4回、抽選日の追加 %5回")
                          .arg(plan.added)
                          .arg(plan.overwritten)

@@ -55,7 +55,8 @@ TEST_F(HistoryTools, ImportFromTheResultsTableReportsAndWrites) {
     const std::string csv = "draw,date,number,straight,box,set_straight,set_box,mini\n"
                             "5,2026/11/06,777,100000,0,0,0,9000\n"
                             "6,2026/11/07,12,90000,1,2,3,4\n"  // two digits: refused
-                            "4,2026/11/05,444,1,1,1,1,1\n";   // out of order: refused
+                            "4,2026/11/05,444,1,1,1,1,1\n"    // out of order: refused
+                            "7,2026/12/20,888,1,1,1,1,1\n";   // after today: refused
     rig.temp.Write("import.csv", {csv.begin(), csv.end()});
     const QString path = QString::fromStdString((rig.temp.Path() / "import.csv").string());
     Shell().chooseOpenFile = [path](QWidget*, const QString&, const QString&) { return path; };
@@ -66,6 +67,7 @@ TEST_F(HistoryTools, ImportFromTheResultsTableReportsAndWrites) {
     EXPECT_TRUE(report.contains(QStringLiteral("追加 1回"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("3行目"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("4行目"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("5行目"))) << report.toStdString();
     LotteryTables tables;
     tables.LoadResults(DataFolder(rig.temp.Path()), kNumbers3, TableSizing::FileSize);
     ASSERT_EQ(tables.TousenCount, 5);
