@@ -56,7 +56,7 @@ TEST_F(HistoryTools, ImportFromTheResultsTableReportsAndWrites) {
                             "5,2026/11/06,777,100000,0,0,0,9000\n"
                             "6,2026/11/07,12,90000,1,2,3,4\n"  // two digits: refused
                             "4,2026/11/05,444,1,1,1,1,1\n"    // out of order: refused
-                            "7,2026/12/20,888,1,1,1,1,1\n";   // after today: refused
+                            "21,2026/12/20,888,1,1,1,1,1\n";  // after today: refused
     rig.temp.Write("import.csv", {csv.begin(), csv.end()});
     const QString path = QString::fromStdString((rig.temp.Path() / "import.csv").string());
     Shell().chooseOpenFile = [path](QWidget*, const QString&, const QString&) { return path; };
