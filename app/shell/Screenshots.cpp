@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "Activity.h"
 #include "Init.h"
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -17,6 +18,7 @@ int RenderScreenshots(const QString& folder, QString& error) {
     }
     int written = 0;
     auto save = [&](QWidget* widget, const QString& name) {
+        RunUntilIdle();
         QApplication::processEvents();
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (widget->grab().save(path)) {

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "Activity.h"
 #include "Bitmap.h"
 #include "Init.h"
 #include "QuietSeams.h"
@@ -55,9 +56,11 @@ public:
     digitrove::PresetDialogs dialogs;
 };
 
-// Clicks a child widget by object name.
+// Clicks a child widget by object name. A click may start what the program does on timers; this returns once all of
+// it has run (at once when called from inside such a wait).
 inline void ClickChild(QWidget* parent, const char* name) {
     QWidget* child = parent->findChild<QWidget*>(QString::fromLatin1(name));
     ASSERT_NE(child, nullptr) << name;
     QTest::mouseClick(child, Qt::LeftButton, {}, child->rect().center());
+    digitrove::RunUntilIdle();
 }
