@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStringEncoder>
+#include <QThread>
 #include <QTimer>
 #include <cstring>
 #include <fstream>
@@ -18,8 +19,28 @@ using namespace digitrove;
 
 namespace {
 
+// Runs `f` on the user-interface thread and waits for it: the library runs on
+// a worker thread, and only that thread may look at or press the windows.
+void OnGuiThread(const std::function<void()>& f) {
+    if (QThread::currentThread() == qApp->thread()) {
+        f();
+    } else {
+        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+    }
+}
+
+// Presses a child button without waiting for what it starts (the download
+// waits for this press to return).
+void Press(QWidget* parent, const char* name) {
+    QWidget* child = parent->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(child, nullptr) << name;
+    QTest::mouseClick(child, Qt::LeftButton, {}, child->rect().center());
+}
+
 // A stand-in for the download library: it writes the four files into the
-// current directory in reads of 500 bytes and reports each read.
+// current directory in reads of 500 bytes and reports each read. Like the
+// library it runs on the thread that called it; what it does to the windows
+// runs on the user-interface thread, after the reports posted before.
 struct FakeLibrary {
     static inline TroveProgressFunc callback = nullptr;
     static inline std::map<std::string, std::string> served;
@@ -51,14 +72,16 @@ struct FakeLibrary {
                 out.write(body.data() + done, static_cast<std::streamsize>(n));
                 out.flush();
                 done += n;
-                if (onReport) onReport(name, static_cast<int>(done));
+                if (onReport) OnGuiThread([&] { onReport(name, static_cast<int>(done)); });
                 if (callback && callback(wide.data() + 2, static_cast<int32_t>(done), static_cast<int32_t>(body.size())) == 0) {
                     return 0;
                 }
-                if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) {
-                    bar.push_back(screen->PBar->value());
-                    labels << screen->FileName->text();
-                }
+                OnGuiThread([] {
+                    if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) {
+                        bar.push_back(screen->PBar->value());
+                        labels << screen->FileName->text();
+                    }
+                });
             }
         }
         return 1;
@@ -121,7 +144,7 @@ TEST_F(Download, SuccessReplacesTheFilesAndKeepsTheBackup) {
 
 TEST_F(Download, StoppedDuringTheSecondFileRestoresAllThree) {
     FakeLibrary::onReport = [](const std::string& name, int) {
-        if (name == "tousen4.dat") ClickChild(QApplication::activeModalWidget(), "ReturnButton");
+        if (name == "tousen4.dat") Press(QApplication::activeModalWidget(), "ReturnButton");
     };
     EXPECT_FALSE(Run());
     EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
@@ -170,7 +193,7 @@ TEST_F(Download, AFailedDownloadLeavesAMissingFileMissing) {
     std::filesystem::remove(rig.temp.Path() / "Tousen4.Dat");
     before.erase("Tousen4.Dat");
     FakeLibrary::onReport = [](const std::string& name, int) {
-        if (name == "tyusen.dat") ClickChild(QApplication::activeModalWidget(), "ReturnButton");
+        if (name == "tyusen.dat") Press(QApplication::activeModalWidget(), "ReturnButton");
     };
     EXPECT_FALSE(Run());
     EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
