@@ -106,6 +106,7 @@ private:
                 }
             }
         }
+        busy_.reset();
         if (screen_) {
             screen_->job_ = nullptr;
             screen_->Finish(succeeded);
@@ -120,7 +121,7 @@ private:
     std::atomic<int16_t> result_{0};
     QThread* thread_ = nullptr;
     QString previousFolder_;
-    BusyToken busy_;
+    std::optional<BusyToken> busy_{std::in_place};
 };
 
 TroveDownFunctions& TroveDownLibrary() {

@@ -308,3 +308,73 @@ TEST_F(Download, ThroughTheRealLibraryFromALoopbackServer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loopback server whose second file stops after its first read, and a
+// library that gives up after 1.5 s of silence.
+struct StallingServer {
+    StallingServer() {
+        const std::string tousen(1200, 'x'), tousen4(3000, 'y'), tyusen(16, '\0'), news = "5\r\nhello\r\n";
+        server.Serve("tousen.dat", {tousen.begin(), tousen.end()});
+        server.Serve("tousen4.dat", {tousen4.begin(), tousen4.end()});
+        server.Serve("tyusen.dat", {tyusen.begin(), tyusen.end()});
+        server.Serve("news.txt", {news.begin(), news.end()});
+        server.SetRules(R"({"tousen4.dat": {"stall_after": 500}})");
+        environment.Set("TROVEDOWN_URL", server.Url());
+        environment.Set("TROVEDOWN_STALL_MS", "1500");
+    }
+    TroveServer server;
+    ScopedEnvironment environment;
+};
+
+bool FetchingSecondFile(const DownLoad& screen) {
+    return screen.FileName->text().startsWith(QStringLiteral("tousen4.dat"));
+}
+
+// While the library waits for a silent server the window stays live: timers
+// fire, and its close arms the stop; the download ends, the files come back,
+// and the screen closes.
+TEST_F(Download, TheWindowStaysLiveWhileTheLibraryWaits) {
+    TroveDownLibrary() = {};  // bind for real
+    StallingServer stalling;
+    DownLoad screen;
+    bool closed = false;
+    int ticksAfterClose = 0;
+    QTimer clock;
+    clock.setInterval(20);
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (closed) {
+            ++ticksAfterClose;
+        } else if (FetchingSecondFile(screen)) {
+            screen.close();
+            closed = true;
+        }
+    });
+    clock.start();
+    screen.exec();
+    EXPECT_TRUE(closed);
+    EXPECT_GE(ticksAfterClose, 10);  // about 1.5 s of silence at 20 ms a tick
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_FALSE(screen.Succeeded());
+    EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+    EXPECT_EQ(BusyCount(), 0);
+}
+
+// A screen deleted in the middle of a download: the download ends on its own
+// and the files are put back all the same.
+TEST_F(Download, AScreenDeletedDuringADownloadStillRestoresTheFiles) {
+    TroveDownLibrary() = {};
+    StallingServer stalling;
+    auto* screen = new DownLoad;
+    screen->show();
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return FetchingSecondFile(*screen); }, 10000));
+    EXPECT_EQ(BusyCount(), 1);
+    delete screen;
+    EXPECT_TRUE(QTest::qWaitFor([] { return BusyCount() == 0; }, 10000));
+    EXPECT_TRUE(rig.dialogs.notices.isEmpty());  // no screen left to tell
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+}
+
+}  // namespace
