@@ -48,7 +48,16 @@ PrintingNotice::PrintingNotice(const QString& name, int designWidth, int designH
     ReturnButton->setGeometry(56, buttonTop, 116, 69);
 }
 
-PrintingNotice::~PrintingNotice() { Release(); }
+PrintingNotice::~PrintingNotice() {
+    // Destroyed in the middle: the document is abandoned, nothing of it goes out.
+    if (steps_.Active() && surface_) {
+        try {
+            surface_->AbortDoc();
+        } catch (...) {
+        }
+    }
+    Release();
+}
 
 void PrintingNotice::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
