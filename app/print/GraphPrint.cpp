@@ -1,6 +1,5 @@
 #include "GraphPrint.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
@@ -133,11 +132,12 @@ QString GraphRangeCaption(const GraphForm& screen) {
     return QStringLiteral("%1回～%2回").arg(screen.GraphNextDraw - screen.GraphDrawCount).arg(screen.GraphNextDraw - 1);
 }
 
-void PrintGraphSlot(PrintPage& page, GraphForm& screen, int kind, int slot) {
-    if (kind != 0 && kind != 1) return;
+PrintSteps GraphSlotSteps(PrintPage& page, GraphForm& screen, int kind, int slot) {
+    if (kind != 0 && kind != 1) co_return;
     const bool pair = screen.GraphPage == 3 || screen.GraphPage == 4;
     if (kind == 0) {
         page.PrintTextAt(0, MmToTwips(10), GraphRangeCaption(screen));
+        co_yield PrintStep{};
         const double x = 0, y = MmToTwips(15), w = MmToTwips(180), h = MmToTwips(120);
         if (!pair) {
             PlaceChart(page, *screen.Graph1, x, y, w, h);
@@ -145,15 +145,16 @@ void PrintGraphSlot(PrintPage& page, GraphForm& screen, int kind, int slot) {
             PlaceChart(page, *screen.Graph2, x, y, w, h);
             PlaceChart(page, *screen.Graph3, x, MmToTwips(125), w, h);
         }
-        return;
+        co_return;
     }
     const Slot& s = kSlots[std::clamp(slot, 0, 7)];
     page.PrintTextAt(MmToTwips(static_cast<std::int16_t>(s.x)), MmToTwips(static_cast<std::int16_t>(s.captionY)),
                      GraphRangeCaption(screen));
+    co_yield PrintStep{};
     const double y = MmToTwips(static_cast<std::int16_t>(s.y)), h = MmToTwips(55);
     if (!pair) {
         PlaceChart(page, *screen.Graph1, MmToTwips(static_cast<std::int16_t>(s.x)), y, MmToTwips(90), h);
-        return;
+        co_return;
     }
     const double w1 = screen.Graph1->width();
     const double pieWidth = RoundHalfEven(90.0 * screen.Graph2->width() / w1 * 56.7);
@@ -163,7 +164,11 @@ void PrintGraphSlot(PrintPage& page, GraphForm& screen, int kind, int slot) {
     PlaceChart(page, *screen.Graph3, x + pieWidth, y, barsWidth, h);
 }
 
-void PrintGraphDoc(PrintPage& page, GraphForm& screen, int kind) {
+void PrintGraphSlot(PrintPage& page, GraphForm& screen, int kind, int slot) {
+    GraphSlotSteps(page, screen, kind, slot).RunToEnd();
+}
+
+PrintSteps GraphSteps(PrintPage& page, GraphForm& screen, int kind) {
     const int keptNext = screen.GraphNextDraw;
     const int keptCount = screen.GraphDrawCount;
     struct Restore {
@@ -178,6 +183,7 @@ void PrintGraphDoc(PrintPage& page, GraphForm& screen, int kind) {
 
     page.SetupPrintPage();
     page.PrintPageTitle(GraphForm::PageTitle(screen.GraphPage));
+    co_yield PrintStep{};
     if (screen.GraphRangeMode == 6) {
         int first = 0, last = 0;
         screen.NormalizeCustomRange(first, last);
@@ -187,10 +193,10 @@ void PrintGraphDoc(PrintPage& page, GraphForm& screen, int kind) {
     const GameKind game = Shell().gameKind;
     if (kind == 0) {
         screen.DspGraph(screen.GraphPage, game, screen.GraphDrawCount, 1);
-        PrintGraphSlot(page, screen, 0, 0);
-        return;
+        for (PrintSteps slot = GraphSlotSteps(page, screen, 0, 0); slot.Next();) co_yield PrintStep{};
+        co_return;
     }
-    if (kind != 1 && kind != 2) return;
+    if (kind != 1 && kind != 2) co_return;
 
     // The ranges going back from the one on view; the last is moved up to
     // start at draw 1 (and not printed twice when it is the one before).
@@ -212,9 +218,13 @@ void PrintGraphDoc(PrintPage& page, GraphForm& screen, int kind) {
     for (std::size_t s = 0; s < nexts.size(); ++s) {
         screen.GraphNextDraw = nexts[s];
         screen.DspGraph(screen.GraphPage, game, screen.GraphDrawCount, 1);
-        PrintGraphSlot(page, screen, 1, static_cast<int>(s));
+        for (PrintSteps slot = GraphSlotSteps(page, screen, 1, static_cast<int>(s)); slot.Next();) {
+            co_yield PrintStep{};
+        }
     }
 }
+
+void PrintGraphDoc(PrintPage& page, GraphForm& screen, int kind) { GraphSteps(page, screen, kind).RunToEnd(); }
 
 GraphPrint::GraphPrint(GraphForm& screen, int kind, QWidget* parent)
     : PrintingNotice(QStringLiteral("GraphPrint"), 222, 116, 40, parent), printKind(kind), screen_(screen) {
@@ -223,8 +233,8 @@ GraphPrint::GraphPrint(GraphForm& screen, int kind, QWidget* parent)
     move(g.left() + (g.width() - width()) / 2, g.top());
 }
 
-void GraphPrint::PrintDocument(PrintPage& page) {
-    PrintGraphDoc(page, screen_, printKind);
+PrintSteps GraphPrint::PrintDocument(PrintPage& page) {
+    for (PrintSteps steps = GraphSteps(page, screen_, printKind); steps.Next();) co_yield PrintStep{};
     page.EndPrintDoc();
 }
 

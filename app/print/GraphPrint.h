@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "PrintSteps.h"
 #include "ResultPrint.h"
 
 class QGroupBox;
@@ -49,7 +50,7 @@ public:
     const int printKind;
 
 protected:
-    void PrintDocument(PrintPage& page) override;
+    PrintSteps PrintDocument(PrintPage& page) override;
 
 private:
     GraphForm& screen_;
@@ -61,10 +62,14 @@ private:
 // reads towards the latest draw. The graph screen's range is restored and
 // redrawn for the screen afterwards, also when the printout stops or fails.
 void PrintGraphDoc(PrintPage& page, GraphForm& screen, int kind);
+// The same, a step after each text; the screen is restored when it ends or
+// is abandoned.
+PrintSteps GraphSteps(PrintPage& page, GraphForm& screen, int kind);
 
 // The caption and the chart picture(s) of the page as drawn last, in the box
 // of kind 0 or of slot 0 to 7 of kind 1.
 void PrintGraphSlot(PrintPage& page, GraphForm& screen, int kind, int slot);
+PrintSteps GraphSlotSteps(PrintPage& page, GraphForm& screen, int kind, int slot);
 
 // The range caption of the graph screen's current range, e.g. 91回～100回.
 QString GraphRangeCaption(const GraphForm& screen);

@@ -1,6 +1,5 @@
 #include "PrintPage.h"
 
-#include <QCoreApplication>
 #include <QStringEncoder>
 #include <algorithm>
 
@@ -52,8 +51,7 @@ int ShiftJisByteCount(const QString& text) {
 
 QString PrintPage::FaceName() { return QStringLiteral("IPAGothic"); }
 
-PrintPage::PrintPage(PrintSurface& surface)
-    : yield([] { QCoreApplication::processEvents(); }), surface_(surface) {}
+PrintPage::PrintPage(PrintSurface& surface) : surface_(surface) {}
 
 void PrintPage::SetupPrintPage() {
     surface_.SetPaperA4Portrait();

@@ -71,9 +71,9 @@ public:
     // Width of "M": one half-width character cell (twips).
     float PrintCharWidth = 0;
 
-    // Runs once after every text of PrintTextAt; by default it processes
-    // pending window events once, so that a progress window stays live. A
-    // printout may throw PrintStopped from it to stop.
+    // Runs once after every text of PrintTextAt when set. Printouts that keep
+    // a window live do not wait here: they are drawn in steps (PrintSteps),
+    // one text a step, and return to the event loop between steps.
     std::function<void()> yield;
 
     // Paper, coordinates, line width 6, origin 15 mm inside the printable

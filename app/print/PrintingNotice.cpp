@@ -1,6 +1,5 @@
 #include "PrintingNotice.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -31,6 +30,9 @@ PrintingNotice::PrintingNotice(const QString& name, int designWidth, int designH
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, &PrintingNotice::Timer1_Timer);
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setInterval(0);
+    connect(stepTimer_, &QTimer::timeout, this, &PrintingNotice::Step);
 
     resize(designWidth, designHeight);
     double scaleY = 1.0;
@@ -46,11 +48,23 @@ PrintingNotice::PrintingNotice(const QString& name, int designWidth, int designH
     ReturnButton->setGeometry(56, buttonTop, 116, 69);
 }
 
-PrintingNotice::~PrintingNotice() = default;
+PrintingNotice::~PrintingNotice() {
+    // Destroyed in the middle: the document is abandoned, nothing of it goes out.
+    if (steps_.Active() && surface_) {
+        try {
+            surface_->AbortDoc();
+        } catch (...) {
+        }
+    }
+    Release();
+}
 
 void PrintingNotice::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!printing_ && !stopped_) Timer1->start();
+    if (!printing_ && !stopped_) {
+        if (!busy_) busy_.emplace();
+        Timer1->start();
+    }
 }
 
 void PrintingNotice::paintEvent(QPaintEvent* event) {
@@ -65,27 +79,53 @@ void PrintingNotice::Timer1_Timer() {
     printing_ = true;
     try {
         surface_ = OpenPrintSurface(this);
-        if (surface_) {
-            PrintPage page(*surface_);
-            page.yield = [this] {
-                QCoreApplication::processEvents();
-                if (stopped_) throw PrintStopped{};
-            };
-            PrintDocument(page);
-            outcome_ = PrintOutcome::Printed;
-        } else {
-            outcome_ = PrintOutcome::Failed;  // no printer, and no PDF file instead
+        if (stopped_) {  // closed while a question was open: nothing is drawn
+            Release();
+            printing_ = false;
+            return;
         }
-    } catch (const PrintStopped&) {
-        outcome_ = PrintOutcome::Stopped;
+        if (surface_) {
+            page_ = std::make_unique<PrintPage>(*surface_);
+            steps_ = PrintDocument(*page_);
+            stepTimer_->start();
+            return;
+        }
+        outcome_ = PrintOutcome::Failed;  // no printer, and no PDF file instead
     } catch (const PrintError& error) {
         Report(error.Description());
     } catch (const std::exception& error) {
         Report(QString::fromLocal8Bit(error.what()));
     }
-    surface_.reset();
+    Release();
     printing_ = false;
     if (!stopped_) QDialog::done(QDialog::Accepted);
+}
+
+void PrintingNotice::Step() {
+    if (stopped_) {
+        stepTimer_->stop();
+        return;
+    }
+    try {
+        if (steps_.Next()) return;  // more to draw at the next tick
+        outcome_ = PrintOutcome::Printed;
+    } catch (const PrintError& error) {
+        Report(error.Description());
+    } catch (const std::exception& error) {
+        Report(QString::fromLocal8Bit(error.what()));
+    }
+    stepTimer_->stop();
+    Release();
+    printing_ = false;
+    if (!stopped_) QDialog::done(QDialog::Accepted);
+}
+
+void PrintingNotice::Release() {
+    if (stepTimer_) stepTimer_->stop();
+    steps_.Reset();
+    page_.reset();
+    surface_.reset();
+    busy_.reset();
 }
 
 void PrintingNotice::Report(const QString& description) {
@@ -115,7 +155,9 @@ void PrintingNotice::ReturnButton_Click() {
         } catch (...) {
         }
     }
-    if (!printing_) outcome_ = PrintOutcome::Stopped;
+    outcome_ = PrintOutcome::Stopped;
+    Release();
+    printing_ = false;
     QDialog::done(QDialog::Rejected);
 }
 

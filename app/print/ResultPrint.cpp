@@ -11,12 +11,9 @@ ResultPrint::ResultPrint(QWidget* parent) : PrintingNotice(QStringLiteral("Resul
     CentreOver(this, parent);
 }
 
-void ResultPrint::PrintDocument(PrintPage& page) {
-    if (IsNumbers3(Shell().gameKind)) {
-        PrintResults3(page, Shell().tables, stNo, edNo, recNum);
-    } else {
-        PrintResults4(page, Shell().tables, stNo, edNo, recNum);
-    }
+PrintSteps ResultPrint::PrintDocument(PrintPage& page) {
+    const GameKind kind = IsNumbers3(Shell().gameKind) ? kNumbers3 : kNumbers4;
+    return ResultSteps(page, kind, Shell().tables, stNo, edNo, recNum);
 }
 
 PrintOutcome RunResultsPrint(QWidget* parent) {

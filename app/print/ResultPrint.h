@@ -18,7 +18,7 @@ public:
     std::int16_t edNo = 0;
 
 protected:
-    void PrintDocument(PrintPage& page) override;
+    PrintSteps PrintDocument(PrintPage& page) override;
 };
 
 // The results table's print button, after it has played clip 13 itself: the

@@ -63,27 +63,6 @@ QString ShortDateText(double date) {
         .arg(civil->day, 2, 10, QLatin1Char('0'));
 }
 
-void PrintResults(PrintPage& page, GameKind kind, const LotteryTables& tables, int stNo, int edNo, int recNum) {
-    const PrintTableLayout& layout = InitResultLayouts(kind);
-    int first = std::max(stNo, 1);
-    int number = 1;
-    for (;;) {
-        page.SetupPrintPage();
-        page.PrintPageTitle(ResultTitle(kind));
-        page.PrintTextAt(MmToTwips(160), MmToTwips(5), ResultPageText(number));
-        PrintResultHeads(page, kind);
-        page.DrawTableFrame(layout);
-        PrintResultRows(page, kind, tables, first, edNo, recNum);
-        first += layout.BodyRows;
-        if (first > edNo || first > recNum) {
-            page.EndPrintDoc();
-            return;
-        }
-        page.Surface().NewPage();
-        ++number;
-    }
-}
-
 }  // namespace
 
 const PrintTableLayout& InitResultLayouts(GameKind kind) {
@@ -110,19 +89,25 @@ QStringList ResultRowTexts(const TousenRecord& record, GameKind kind) {
     return texts;
 }
 
-void PrintResultHeads(PrintPage& page, GameKind kind) {
+PrintSteps ResultHeadSteps(PrintPage& page, GameKind kind) {
     const PrintTableLayout& layout = IsNumbers3(kind) ? ResultLayout3 : ResultLayout4;
     const QString row1[] = {QStringLiteral("回数"), QStringLiteral("抽選年月日"), QStringLiteral("当選数字"),
                             QStringLiteral("当選金額")};
-    for (int c = 0; c < 4; ++c) page.PrintHeadCell(layout, 1, c + 1, row1[c]);
+    for (int c = 0; c < 4; ++c) {
+        page.PrintHeadCell(layout, 1, c + 1, row1[c]);
+        co_yield PrintStep{};
+    }
     const QString row2[] = {QStringLiteral("ｽﾄﾚｰﾄ"), QStringLiteral("ﾎﾞｯｸｽ"), QStringLiteral("ｾｯﾄｽﾄﾚｰﾄ"),
                             QStringLiteral("ｾｯﾄﾎﾞｯｸｽ"), QStringLiteral("ﾐﾆ")};
     const int prizes = IsNumbers3(kind) ? 5 : 4;
-    for (int c = 0; c < prizes; ++c) page.PrintHeadCell(layout, 2, c + 4, row2[c]);
+    for (int c = 0; c < prizes; ++c) {
+        page.PrintHeadCell(layout, 2, c + 4, row2[c]);
+        co_yield PrintStep{};
+    }
 }
 
-void PrintResultRows(PrintPage& page, GameKind kind, const LotteryTables& tables, int first, int edNo,
-                     int recNum) {
+PrintSteps ResultRowSteps(PrintPage& page, GameKind kind, const LotteryTables& tables, int first, int edNo,
+                          int recNum) {
     const PrintTableLayout& layout = IsNumbers3(kind) ? ResultLayout3 : ResultLayout4;
     for (int r = 1; r <= layout.BodyRows; ++r) {
         const int draw = first + r - 1;
@@ -135,16 +120,49 @@ void PrintResultRows(PrintPage& page, GameKind kind, const LotteryTables& tables
         for (int c = 1; c <= texts.size(); ++c) {
             if (c == 3 && record->Number < 0) continue;
             page.PrintBodyCell(layout, r, c, texts[c - 1]);
+            co_yield PrintStep{};
         }
     }
 }
 
+PrintSteps ResultSteps(PrintPage& page, GameKind kind, const LotteryTables& tables, int stNo, int edNo, int recNum) {
+    const PrintTableLayout& layout = InitResultLayouts(kind);
+    int first = std::max(stNo, 1);
+    int number = 1;
+    for (;;) {
+        page.SetupPrintPage();
+        page.PrintPageTitle(ResultTitle(kind));
+        co_yield PrintStep{};
+        page.PrintTextAt(MmToTwips(160), MmToTwips(5), ResultPageText(number));
+        co_yield PrintStep{};
+        for (PrintSteps heads = ResultHeadSteps(page, kind); heads.Next();) co_yield PrintStep{};
+        page.DrawTableFrame(layout);
+        for (PrintSteps rows = ResultRowSteps(page, kind, tables, first, edNo, recNum); rows.Next();) {
+            co_yield PrintStep{};
+        }
+        first += layout.BodyRows;
+        if (first > edNo || first > recNum) {
+            page.EndPrintDoc();
+            co_return;
+        }
+        page.Surface().NewPage();
+        ++number;
+    }
+}
+
+void PrintResultHeads(PrintPage& page, GameKind kind) { ResultHeadSteps(page, kind).RunToEnd(); }
+
+void PrintResultRows(PrintPage& page, GameKind kind, const LotteryTables& tables, int first, int edNo,
+                     int recNum) {
+    ResultRowSteps(page, kind, tables, first, edNo, recNum).RunToEnd();
+}
+
 void PrintResults3(PrintPage& page, const LotteryTables& tables, int stNo, int edNo, int recNum) {
-    PrintResults(page, kNumbers3, tables, stNo, edNo, recNum);
+    ResultSteps(page, kNumbers3, tables, stNo, edNo, recNum).RunToEnd();
 }
 
 void PrintResults4(PrintPage& page, const LotteryTables& tables, int stNo, int edNo, int recNum) {
-    PrintResults(page, kNumbers4, tables, stNo, edNo, recNum);
+    ResultSteps(page, kNumbers4, tables, stNo, edNo, recNum).RunToEnd();
 }
 
 }  // namespace digitrove

@@ -7,6 +7,7 @@
 #include "GameKind.h"
 #include "LotteryTables.h"
 #include "PrintPage.h"
+#include "PrintSteps.h"
 
 namespace digitrove {
 
@@ -45,6 +46,12 @@ void PrintResultRows(PrintPage& page, GameKind kind, const LotteryTables& tables
 // the document. A first draw below 1 counts from draw 1. PrintError and
 // PrintStopped pass through to the caller.
 void PrintResults3(PrintPage& page, const LotteryTables& tables, int stNo, int edNo, int recNum);
+// The same printout of either game, a step after each text. The layout and
+// the tables must outlive it.
+PrintSteps ResultSteps(PrintPage& page, GameKind kind, const LotteryTables& tables, int stNo, int edNo, int recNum);
+PrintSteps ResultHeadSteps(PrintPage& page, GameKind kind);
+PrintSteps ResultRowSteps(PrintPage& page, GameKind kind, const LotteryTables& tables, int first, int edNo,
+                          int recNum);
 void PrintResults4(PrintPage& page, const LotteryTables& tables, int stNo, int edNo, int recNum);
 
 }  // namespace digitrove

@@ -1,12 +1,14 @@
 #include "DownLoad.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLibrary>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <iterator>
 
@@ -19,8 +21,6 @@
 
 namespace digitrove {
 namespace {
-
-DownLoad* running = nullptr;  // the screen whose download runs
 
 // The data files as the program names them, and as the library writes them.
 struct DataFileName {
@@ -37,6 +37,92 @@ bool CopyOver(const std::filesystem::path& from, const std::filesystem::path& to
 }
 
 }  // namespace
+
+// One download: the library's call on a worker thread, then, back on the
+// user-interface thread, the restore when it failed. It outlives a screen
+// deleted while it runs, puts the files back all the same, and deletes itself.
+class DownloadJob : public QObject {
+public:
+    DownloadJob(DownLoad* screen, const std::array<bool, std::size(kDataFiles)>& existed)
+        : screen_(screen), existed_(existed) {}
+
+    // Called on the worker thread, from inside the library's call.
+    static int16_t Report(const QString& fileName, int32_t received, int32_t total) {
+        DownloadJob* job = running_.load();
+        if (!job) return 0;
+        QMetaObject::invokeMethod(
+            job, [job, fileName, received, total] { job->Show(fileName, received, total); }, Qt::QueuedConnection);
+        return job->stop_.load() ? 0 : 1;
+    }
+
+    void Stop() { stop_ = true; }
+    void Forget() {
+        screen_ = nullptr;
+        stop_ = true;
+    }
+    static bool Running() { return running_.load() != nullptr; }
+
+    void Start() {
+        QString error;
+        if (!BindTroveDown(error)) {
+            End();
+            return;
+        }
+        running_ = this;
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(Shell().folder.Root().string()));
+        TroveDownLibrary().RegistCallbackFunc(&DownloadProgress);
+        thread_ = QThread::create([this] { result_ = TroveDownLibrary().DownloadTroveInetFile(); });
+        thread_->setObjectName(QStringLiteral("TroveDown"));
+        thread_->setParent(this);
+        connect(thread_, &QThread::finished, this, [this] {
+            thread_->wait();  // it has left its work already; this only joins it
+            running_ = nullptr;
+            QDir::setCurrent(previousFolder_);
+            End();
+        });
+        thread_->start();
+    }
+
+private:
+    void Show(const QString& fileName, int32_t received, int32_t total) {
+        if (screen_) screen_->Progress(fileName, received, total);
+    }
+
+    void End() {
+        const bool succeeded = result_ != 0;
+        if (!succeeded) {
+            if (screen_) Shell().dialogs->Notify(screen_, QStringLiteral("ダウンロードを中止しました。"));
+            const DataFolder& folder = Shell().folder;
+            const std::filesystem::path backup = folder.Root() / kBackupFolderName;
+            std::error_code ec;
+            for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
+                const auto target = folder.Resolve(kDataFiles[i].program);
+                const auto copy = backup / kDataFiles[i].program;
+                if (!existed_[i]) {
+                    std::filesystem::remove(target, ec);  // the download brought it
+                } else if (std::filesystem::is_regular_file(copy, ec)) {
+                    CopyOver(copy, target);
+                }
+            }
+        }
+        busy_.reset();
+        if (screen_) {
+            screen_->job_ = nullptr;
+            screen_->Finish(succeeded);
+        }
+        deleteLater();
+    }
+
+    static inline std::atomic<DownloadJob*> running_{nullptr};
+    QPointer<DownLoad> screen_;
+    const std::array<bool, std::size(kDataFiles)> existed_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int16_t> result_{0};
+    QThread* thread_ = nullptr;
+    QString previousFolder_;
+    std::optional<BusyToken> busy_{std::in_place};
+};
 
 TroveDownFunctions& TroveDownLibrary() {
     static TroveDownFunctions functions;
@@ -66,11 +152,9 @@ bool BindTroveDown(QString& error) {
 }
 
 extern "C" int16_t TROVEDOWN_CALL DownloadProgress(TroveWStr fileName, int32_t received, int32_t total) {
-    if (!running) return 0;
     // The prefix counts bytes: two per UTF-16 code unit.
     const auto units = static_cast<qsizetype>(TroveWStrByteLength(fileName) / sizeof(TroveWChar));
-    const QString name = QString::fromUtf16(TroveWStrChars(fileName), units);
-    return running->Progress(name, received, total);
+    return DownloadJob::Report(QString::fromUtf16(TroveWStrChars(fileName), units), received, total);
 }
 
 DownLoad::DownLoad(QWidget* parent)
@@ -115,17 +199,22 @@ DownLoad::DownLoad(QWidget* parent)
 }
 
 DownLoad::~DownLoad() {
-    if (running == this) running = nullptr;
+    if (job_) job_->Forget();
 }
 
 void DownLoad::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!busy_) starting_.emplace();
     Timer1->start();
 }
 
 void DownLoad::Timer1_Timer() {
     Timer1->stop();
-    if (running || !isVisible()) return;
+    struct Started {
+        DownLoad* screen;
+        ~Started() { screen->starting_.reset(); }
+    } started{this};
+    if (busy_ || DownloadJob::Running() || !isVisible()) return;
     busy_ = true;
     const DataFolder& folder = Shell().folder;
     const std::filesystem::path backup = folder.Root() / kBackupFolderName;
@@ -135,7 +224,7 @@ void DownLoad::Timer1_Timer() {
     // Copies first; without them the download does not start, so nothing can be lost.
     // Which files exist now is remembered: a restore gives back exactly these,
     // and a copy left by an older attempt of a file missing now is dropped.
-    bool existed[std::size(kDataFiles)] = {};
+    std::array<bool, std::size(kDataFiles)> existed = {};
     bool backedUp = true;
     for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
         const auto source = folder.Resolve(kDataFiles[i].program);
@@ -165,30 +254,9 @@ void DownLoad::Timer1_Timer() {
         std::filesystem::rename(news, folder.Root() / "news.txt", ec);
     }
 
-    QString error;
-    int16_t result = 0;
-    if (BindTroveDown(error)) {
-        running = this;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(folder.Root().string()));
-        TroveDownLibrary().RegistCallbackFunc(&DownloadProgress);
-        result = TroveDownLibrary().DownloadTroveInetFile();
-        QDir::setCurrent(previous);
-        running = nullptr;
-    }
-    if (result == 0) {
-        Shell().dialogs->Notify(this, QStringLiteral("ダウンロードを中止しました。"));
-        for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
-            const auto target = folder.Resolve(kDataFiles[i].program);
-            const auto copy = backup / kDataFiles[i].program;
-            if (!existed[i]) {
-                std::filesystem::remove(target, ec);  // the download brought it
-            } else if (std::filesystem::is_regular_file(copy, ec)) {
-                CopyOver(copy, target);
-            }
-        }
-    }
-    Finish(result != 0);
+    // The library's call runs on a worker thread; the job ends this screen.
+    job_ = new DownloadJob(this, existed);
+    job_->Start();
 }
 
 void DownLoad::Finish(bool succeeded) {
@@ -217,10 +285,12 @@ void DownLoad::closeEvent(QCloseEvent* event) {
 int16_t DownLoad::Progress(const QString& fileName, int32_t received, int32_t total) {
     FileName->setText(fileName + QStringLiteral("をダウンロード中・・・"));
     PBar->setValue(total > 0 ? static_cast<int>(static_cast<float>(received) / static_cast<float>(total) * 10000.0f) : 0);
-    QCoreApplication::processEvents();
     return returnFlag ? 0 : 1;
 }
 
-void DownLoad::ReturnButton_Click() { returnFlag = true; }
+void DownLoad::ReturnButton_Click() {
+    returnFlag = true;
+    if (job_) job_->Stop();
+}
 
 }  // namespace digitrove

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
+#include <optional>
+
+#include "Activity.h"
 
 #include "TroveDown.h"
 
@@ -10,6 +14,8 @@ class QProgressBar;
 class QTimer;
 
 namespace digitrove {
+
+class DownloadJob;
 
 inline constexpr const char* kBackupFolderName = "TroveData_Backup";
 
@@ -28,7 +34,9 @@ bool BindTroveDown(QString& error);
 
 // The download screen: backs the data files up, runs the library with a
 // progress label and bar, lets the user stop it, and puts the backup back
-// when the download did not succeed.
+// when the download did not succeed. The library's blocking call runs on a
+// worker thread; its reports reach the window as queued signals, and the
+// window's stop reaches the library as the callback's result.
 class DownLoad : public QDialog {
     Q_OBJECT
 public:
@@ -43,7 +51,8 @@ public:
     void Timer1_Timer();
     void ReturnButton_Click();
 
-    // What the library reports: the file, bytes so far, its length.
+    // What the library reports: the file, bytes so far, its length. Shows it;
+    // the result is the callback's (0 once the user has stopped).
     int16_t Progress(const QString& fileName, int32_t received, int32_t total);
 
     // How the last download ended.
@@ -59,13 +68,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class DownloadJob;
     void Finish(bool succeeded);
 
     bool succeeded_ = false;
     bool busy_ = false;  // from the backup to the end of the restore
+    std::optional<BusyToken> starting_;  // from the show to the start of the download
+    QPointer<DownloadJob> job_;          // the download that runs
 };
 
-// The library's callback: forwards to the download screen that runs.
+// The library's callback, called on the thread that runs the download:
+// forwards the report to the download screen and answers with its stop.
 extern "C" int16_t TROVEDOWN_CALL DownloadProgress(TroveWStr fileName, int32_t received, int32_t total);
 
 }  // namespace digitrove

@@ -5,12 +5,15 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "GraphControl.h"
 #include "GraphForm.h"
 #include "GraphPrint.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
+#include "PictureButton.h"
+#include "PrintOutlet.h"
 #include "PrintPage.h"
 #include "RecordingSurface.h"
 #include "ScreenFactory.h"
@@ -227,6 +230,66 @@ TEST_F(GraphPrintout, PrintsToAPdfFileEndToEnd) {
         }
     }
     EXPECT_TRUE(rig.dialogs.warnings.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The graph printout stopped or destroyed after its second chart's caption:
+// nothing more is drawn, and the screen has its own range back.
+TEST_F(GraphPrintout, AnAbandonedPrintoutGivesTheScreenItsRangeBack) {
+    const PrintOutlet saved = ThePrintOutlet();
+    std::unique_ptr<RecordingSurface> kept;
+    std::function<void()> act;
+    ThePrintOutlet().open = [&](const QString&) -> std::unique_ptr<PrintSurface> {
+        auto surface = std::make_unique<RecordingSurface>();
+        int captions = 0;
+        surface->onText = [&act, captions](const RecordingSurface::Text& t) mutable {
+            if (t.text.endsWith(QStringLiteral("回")) && ++captions == 2) QTimer::singleShot(0, act);
+        };
+        surface->onDestroy = [&kept](const RecordingSurface& s) {
+            kept = std::make_unique<RecordingSurface>(s);
+            kept->onText = nullptr;
+            kept->onDestroy = nullptr;
+        };
+        return surface;
+    };
+    Shell().printToPdf = QStringLiteral("unused.pdf");  // straight to the outlet's surface
+    screen->GraphNextDraw = 101;
+    const int count = screen->GraphDrawCount;
+    const struct {
+        const char* how;
+        bool destroyed;
+        std::function<void(GraphPrint*)> act;
+    } cases[] = {
+        {"stop button", false, [](GraphPrint* w) { QTest::mouseClick(w->ReturnButton, Qt::LeftButton); }},
+        {"close box", false, [](GraphPrint* w) { w->close(); }},
+        {"destroyed", true, [](GraphPrint* w) { delete w; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        kept.reset();
+        auto* window = new GraphPrint(*screen, 1, screen);
+        act = [&c, window] { c.act(window); };
+        window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&kept] { return kept != nullptr; }, 10000));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(Captions(*kept).size(), 2u);
+        EXPECT_EQ(kept->pictures.size(), 1u);  // the second chart was not drawn
+        EXPECT_EQ(kept->drawnAfterClose, 0);
+        EXPECT_EQ(kept->ends, c.destroyed ? 0 : 1);
+        EXPECT_EQ(kept->aborts, c.destroyed ? 1 : 0);
+        EXPECT_EQ(screen->GraphNextDraw, 101);
+        EXPECT_EQ(screen->GraphDrawCount, count);
+        EXPECT_EQ(BusyCount(), 0);
+        if (!c.destroyed) {
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(window->Outcome(), PrintOutcome::Stopped);
+            delete window;
+        }
+    }
+    ThePrintOutlet() = saved;
 }
 
 }  // namespace

@@ -524,3 +524,28 @@ TEST(QtPrintSurfaceOnThePrinter, WithoutADefaultPrinterTheFirstDrawingRaisesAPri
     EXPECT_EQ(surface->PageCount(), 0);
     EXPECT_NO_THROW(surface->EndDoc());
 }
+
+namespace {
+
+// The notice destroyed in the middle of page two: the document is abandoned,
+// nothing more is drawn, and nothing waits on it any more.
+TEST_F(PrintWindows, ANoticeDestroyedInTheMiddleAbandonsTheDocument) {
+    auto* notice = new ResultPrint(owner);
+    notice->recNum = 120;
+    notice->stNo = 1;
+    notice->edNo = 120;
+    onText = [notice](const RecordingSurface::Text& t) {
+        if (t.page == 2 && t.text == QStringLiteral("   60")) QTimer::singleShot(0, [notice] { delete notice; });
+    };
+    notice->show();
+    EXPECT_EQ(BusyCount(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return kept != nullptr; }, 10000));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->ends, 0);
+    EXPECT_EQ(kept->aborts, 1);
+    EXPECT_EQ(kept->drawnAfterClose, 0);
+    EXPECT_EQ(kept->texts.back().text, QStringLiteral("   60"));
+    EXPECT_EQ(BusyCount(), 0);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStringEncoder>
+#include <QThread>
 #include <QTimer>
 #include <cstring>
 #include <fstream>
@@ -18,8 +19,28 @@ using namespace digitrove;
 
 namespace {
 
+// Runs `f` on the user-interface thread and waits for it: the library runs on
+// a worker thread, and only that thread may look at or press the windows.
+void OnGuiThread(const std::function<void()>& f) {
+    if (QThread::currentThread() == qApp->thread()) {
+        f();
+    } else {
+        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+    }
+}
+
+// Presses a child button without waiting for what it starts (the download
+// waits for this press to return).
+void Press(QWidget* parent, const char* name) {
+    QWidget* child = parent->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(child, nullptr) << name;
+    QTest::mouseClick(child, Qt::LeftButton, {}, child->rect().center());
+}
+
 // A stand-in for the download library: it writes the four files into the
-// current directory in reads of 500 bytes and reports each read.
+// current directory in reads of 500 bytes and reports each read. Like the
+// library it runs on the thread that called it; what it does to the windows
+// runs on the user-interface thread, after the reports posted before.
 struct FakeLibrary {
     static inline TroveProgressFunc callback = nullptr;
     static inline std::map<std::string, std::string> served;
@@ -51,14 +72,16 @@ struct FakeLibrary {
                 out.write(body.data() + done, static_cast<std::streamsize>(n));
                 out.flush();
                 done += n;
-                if (onReport) onReport(name, static_cast<int>(done));
+                if (onReport) OnGuiThread([&] { onReport(name, static_cast<int>(done)); });
                 if (callback && callback(wide.data() + 2, static_cast<int32_t>(done), static_cast<int32_t>(body.size())) == 0) {
                     return 0;
                 }
-                if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) {
-                    bar.push_back(screen->PBar->value());
-                    labels << screen->FileName->text();
-                }
+                OnGuiThread([] {
+                    if (auto* screen = qobject_cast<DownLoad*>(QApplication::activeModalWidget())) {
+                        bar.push_back(screen->PBar->value());
+                        labels << screen->FileName->text();
+                    }
+                });
             }
         }
         return 1;
@@ -121,7 +144,7 @@ TEST_F(Download, SuccessReplacesTheFilesAndKeepsTheBackup) {
 
 TEST_F(Download, StoppedDuringTheSecondFileRestoresAllThree) {
     FakeLibrary::onReport = [](const std::string& name, int) {
-        if (name == "tousen4.dat") ClickChild(QApplication::activeModalWidget(), "ReturnButton");
+        if (name == "tousen4.dat") Press(QApplication::activeModalWidget(), "ReturnButton");
     };
     EXPECT_FALSE(Run());
     EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
@@ -170,7 +193,7 @@ TEST_F(Download, AFailedDownloadLeavesAMissingFileMissing) {
     std::filesystem::remove(rig.temp.Path() / "Tousen4.Dat");
     before.erase("Tousen4.Dat");
     FakeLibrary::onReport = [](const std::string& name, int) {
-        if (name == "tyusen.dat") ClickChild(QApplication::activeModalWidget(), "ReturnButton");
+        if (name == "tyusen.dat") Press(QApplication::activeModalWidget(), "ReturnButton");
     };
     EXPECT_FALSE(Run());
     EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
@@ -282,6 +305,76 @@ TEST_F(Download, ThroughTheRealLibraryFromALoopbackServer) {
     EXPECT_EQ(Read("Tousen.Dat"), downloaded);
     EXPECT_EQ(Read("Tyusen.Dat"), tyusen);
     ::unsetenv("TROVEDOWN_URL");
+}
+
+}  // namespace
+
+namespace {
+
+// A loopback server whose second file stops after its first read, and a
+// library that gives up after 1.5 s of silence.
+struct StallingServer {
+    StallingServer() {
+        const std::string tousen(1200, 'x'), tousen4(3000, 'y'), tyusen(16, '\0'), news = "5\r\nhello\r\n";
+        server.Serve("tousen.dat", {tousen.begin(), tousen.end()});
+        server.Serve("tousen4.dat", {tousen4.begin(), tousen4.end()});
+        server.Serve("tyusen.dat", {tyusen.begin(), tyusen.end()});
+        server.Serve("news.txt", {news.begin(), news.end()});
+        server.SetRules(R"({"tousen4.dat": {"stall_after": 500}})");
+        environment.Set("TROVEDOWN_URL", server.Url());
+        environment.Set("TROVEDOWN_STALL_MS", "1500");
+    }
+    TroveServer server;
+    ScopedEnvironment environment;
+};
+
+bool FetchingSecondFile(const DownLoad& screen) {
+    return screen.FileName->text().startsWith(QStringLiteral("tousen4.dat"));
+}
+
+// While the library waits for a silent server the window stays live: timers
+// fire, and its close arms the stop; the download ends, the files come back,
+// and the screen closes.
+TEST_F(Download, TheWindowStaysLiveWhileTheLibraryWaits) {
+    TroveDownLibrary() = {};  // bind for real
+    StallingServer stalling;
+    DownLoad screen;
+    bool closed = false;
+    int ticksAfterClose = 0;
+    QTimer clock;
+    clock.setInterval(20);
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (closed) {
+            ++ticksAfterClose;
+        } else if (FetchingSecondFile(screen)) {
+            screen.close();
+            closed = true;
+        }
+    });
+    clock.start();
+    screen.exec();
+    EXPECT_TRUE(closed);
+    EXPECT_GE(ticksAfterClose, 10);  // about 1.5 s of silence at 20 ms a tick
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_FALSE(screen.Succeeded());
+    EXPECT_EQ(rig.dialogs.notices, QStringList{QStringLiteral("ダウンロードを中止しました。")});
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+    EXPECT_EQ(BusyCount(), 0);
+}
+
+// A screen deleted in the middle of a download: the download ends on its own
+// and the files are put back all the same.
+TEST_F(Download, AScreenDeletedDuringADownloadStillRestoresTheFiles) {
+    TroveDownLibrary() = {};
+    StallingServer stalling;
+    auto* screen = new DownLoad;
+    screen->show();
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return FetchingSecondFile(*screen); }, 10000));
+    EXPECT_EQ(BusyCount(), 1);
+    delete screen;
+    EXPECT_TRUE(QTest::qWaitFor([] { return BusyCount() == 0; }, 10000));
+    EXPECT_TRUE(rig.dialogs.notices.isEmpty());  // no screen left to tell
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
 }
 
 }  // namespace
