@@ -424,7 +424,7 @@ void YosoDsp::AdvanceRun() {
             if (YosoState == 0) {
                 FinishRun();
             } else if (clipAccepted_ || clipAttempts_ >= 5) {
-                BeginDrop();
+                DspYosoNumber(yosoNumbers);
             } else {
                 // A refused clip is asked for again after pending events, five times at most.
                 clipAccepted_ = PlaySoundLoop(22);
@@ -449,15 +449,6 @@ void YosoDsp::BeginReveal() {
     HumanReverse = 0;
     HumanFrame = 0;
     step_ = RunStep::Reveal;
-}
-
-void YosoDsp::BeginDrop() {
-    if (!numbersValid) {
-        YosoState = 4;
-        FinishRun();
-        return;
-    }
-    DspYosoNumber(yosoNumbers);
 }
 
 void YosoDsp::FinishRun() {

@@ -78,7 +78,6 @@ private:
     void AdvanceRun();        // RunTimer's tick: the step looks at YosoState and the clock
     void NudgeRun();          // YosoState changed: the run looks at it at once
     void BeginReveal();
-    void BeginDrop();
     void NextDigit();         // drops the next digit, or ends the run after the last
     void FinishRun();         // the predict button's ending: clip 23 or 30, the print button
     void StopRun();           // the window closes in the middle of a run

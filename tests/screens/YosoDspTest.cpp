@@ -355,13 +355,14 @@ namespace {
 // interrupted run's clip, the screen goes and the menu comes back.
 TEST_F(PredictionScreen, TheCloseBoxStopsARunInEachStageAndTheMenuReturns) {
     struct Case {
-        int state;  // YosoState in which the window is closed
+        int state;         // YosoState in which the window is closed
+        bool firstDigit;   // ... once the first digit has landed
         std::vector<int> clips;
     };
     const Case cases[] = {
-        {1, {20, 30}},          // thinking
-        {2, {20, 21, 30}},      // the figure's reveal
-        {3, {20, 21, 22, 30}},  // the digits drop
+        {1, false, {20, 30}},          // thinking
+        {2, false, {20, 21, 30}},      // the figure's reveal
+        {3, true, {20, 21, 22, 30}},   // the digits drop
     };
     MainForm* menu = nullptr;
     auto openScreen = [&]() -> YosoDsp* {
@@ -374,7 +375,7 @@ TEST_F(PredictionScreen, TheCloseBoxStopsARunInEachStageAndTheMenuReturns) {
         return qobject_cast<YosoDsp*>(menu->OpenScreen());
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
+        SCOPED_TRACE(testing::Message() << c.state << "/" << c.firstDigit);
         YosoDsp* opened = openScreen();
         ASSERT_NE(opened, nullptr);
         ClickChild(opened, "NumbersKindChange");  // NUMBERS4: no dialog
@@ -382,7 +383,9 @@ TEST_F(PredictionScreen, TheCloseBoxStopsARunInEachStageAndTheMenuReturns) {
         const int beeps = rig.dialogs.beeps;
         QPointer<YosoDsp> screen(opened);
         bool closed = false;
-        Meanwhile([screen, &c] { return screen && screen->YosoState == c.state; }, [screen, &closed] {
+        Meanwhile([screen, &c] {
+            return screen && screen->YosoState == c.state && (!c.firstDigit || screen->ShownDigit(0, 0) >= 0);
+        }, [screen, &closed] {
             closed = screen->close();
         });
         ClickChild(screen, "YosoButton");
