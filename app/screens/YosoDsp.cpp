@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -27,14 +26,6 @@ namespace digitrove {
 namespace {
 
 constexpr int kHiddenTop = -47;  // 700 twips above the row: out of sight
-
-
-// Runs pending events once, waiting up to `ms` for one to come.
-void ProcessEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 }  // namespace
 
@@ -132,6 +123,11 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     DspTimer = new QTimer(this);
     DspTimer->setObjectName(QStringLiteral("DspTimer"));
     connect(DspTimer, &QTimer::timeout, this, &YosoDsp::DspTimer_Timer);
+    RunTimer = new QTimer(this);
+    RunTimer->setObjectName(QStringLiteral("RunTimer"));
+    RunTimer->setSingleShot(true);
+    RunTimer->setTimerType(Qt::PreciseTimer);
+    connect(RunTimer, &QTimer::timeout, this, &YosoDsp::AdvanceRun);
     shown_.fill(-1);
 }
 
@@ -281,6 +277,7 @@ void YosoDsp::HumanTimer_Timer() {
                     YosoState = 3;
                     HumanTimer->stop();
                     ++HumanFrame;
+                    NudgeRun();
                 }
             } else {
                 HumanTicks = 0;
@@ -305,23 +302,17 @@ void YosoDsp::EnterThinkingLook() {
     HumanTimer->setInterval(Shell().timing.thinkingTickMs);
 }
 
-int YosoDsp::WholeSeconds() const {
-    return static_cast<int>(std::llround(static_cast<double>(Shell().clock()) / 1000.0));
+int YosoDsp::WholeSeconds(qint64 ms) {
+    return static_cast<int>(std::llround(static_cast<double>(ms) / 1000.0));
 }
 
 void YosoDsp::RunMethod() {
     ShellContext& shell = Shell();
     const GameKind kind = shell.gameKind;
     shell.tables.LoadResults(shell.folder, kind, TableSizing::FileSize);
+    // The engine runs to its end at once (milliseconds even on a long history).
     StatsEngine stats(shell.tables);
     PredictionEngine engine(shell.tables, stats);
-    // A game switch meanwhile reloads the results under the engine: those
-    // numbers would mix two games and are not kept.
-    bool dataChanged = false;
-    engine.yieldHook = [&] {
-        QApplication::processEvents();
-        if (shell.gameKind != kind) dataChanged = true;
-    };
     const int target = shell.tables.NextDrawIndex;
     const QString title = shell.mainForm ? shell.mainForm->windowTitle() : AppTitle();
     YosoNumbers numbers{};
@@ -335,8 +326,8 @@ void YosoDsp::RunMethod() {
     } else {
         engine.PredictNumbers4(target, numbers);
     }
-    numbersValid = !dataChanged && shell.gameKind == kind;
-    if (numbersValid) yosoNumbers = numbers;
+    numbersValid = true;
+    yosoNumbers = numbers;
     runKind_ = kind;
 }
 
@@ -383,58 +374,112 @@ void YosoDsp::YosoButton_Click() {
         YosoMethod = method;
     }
     running_ = true;
-    QApplication::processEvents();
+    busy_.emplace();
     PlaySoundLoop(20);
     EnterThinkingLook();
-    QApplication::processEvents();
-    const int start = WholeSeconds();
+    thinkStart_ = WholeSeconds(shell.clock());
     RunMethod();
-
     // The thinking wait counts seconds elapsed, so it also ends across midnight.
-    bool interrupted = false;
-    while (WholeSeconds() <= start + 6) {
-        ProcessEventsFor(20);
-        if (YosoState == 0) {
-            interrupted = true;
-            break;
+    step_ = RunStep::Thinking;
+    AdvanceRun();
+}
+
+void YosoDsp::AdvanceRun() {
+    if (!running_) return;
+    switch (step_) {
+        case RunStep::Thinking: {
+            if (YosoState == 0) {
+                FinishRun();
+                return;
+            }
+            const qint64 now = Shell().clock();
+            if (WholeSeconds(now) > thinkStart_ + 6) {
+                BeginReveal();
+                return;
+            }
+            // Wakes when the clock should have got there, and at least once a
+            // figure tick, for a clock that does not follow real time.
+            const qint64 due = (static_cast<qint64>(thinkStart_) + 6) * 1000 + 500 - now;
+            RunTimer->start(static_cast<int>(std::clamp<qint64>(due, 1, std::max(1, Shell().timing.thinkingTickMs))));
+            return;
         }
+        case RunStep::Reveal:
+            if (YosoState == 0) {
+                FinishRun();
+            } else if (YosoState == 3) {
+                // The reveal has ended: rows in place of the figure, then the music.
+                DspYosoNumberInit();
+                for (QWidget* row : waku_) row->show();
+                human_->hide();
+                human_->clear();
+                msgYoso_->hide();
+                msgYosoT_->hide();
+                step_ = RunStep::StartClip;
+                clipAttempts_ = 0;
+                clipAccepted_ = false;
+                AdvanceRun();
+            }
+            return;
+        case RunStep::StartClip:
+            if (YosoState == 0) {
+                FinishRun();
+            } else if (clipAccepted_ || clipAttempts_ >= 5) {
+                DspYosoNumber(yosoNumbers);
+            } else {
+                // A refused clip is asked for again after pending events, five times at most.
+                clipAccepted_ = PlaySoundLoop(22);
+                ++clipAttempts_;
+                RunTimer->start(0);
+            }
+            return;
+        case RunStep::Dropping:
+        case RunStep::Idle:
+            return;
     }
-    if (!interrupted) {
-        PlaySoundAsync(21);
-        HumanTimer->setInterval(shell.timing.figureTickMs);
-        YosoState = 2;
-        HumanReverse = 0;
-        HumanFrame = 0;
-        while (YosoState != 3 && YosoState != 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        interrupted = YosoState == 0;
-    }
-    if (!interrupted) {
-        DspYosoNumberInit();
-        for (QWidget* row : waku_) row->show();
-        human_->hide();
-        human_->clear();
-        msgYoso_->hide();
-        msgYosoT_->hide();
-        bool accepted = false;
-        for (int attempt = 0; attempt < 5 && !accepted && YosoState != 0; ++attempt) {
-            accepted = PlaySoundLoop(22);
-            QApplication::processEvents();
-        }
-        if (YosoState != 0) {
-            if (numbersValid) DspYosoNumber(yosoNumbers);
-            YosoState = 4;
-        }
-    }
+}
+
+void YosoDsp::NudgeRun() {
+    if (running_ && !backTesting_ && step_ != RunStep::Idle && step_ != RunStep::Dropping) RunTimer->start(0);
+}
+
+void YosoDsp::BeginReveal() {
+    PlaySoundAsync(21);
+    HumanTimer->setInterval(Shell().timing.figureTickMs);
+    YosoState = 2;
+    HumanReverse = 0;
+    HumanFrame = 0;
+    step_ = RunStep::Reveal;
+}
+
+void YosoDsp::FinishRun() {
+    ShellContext& shell = Shell();
+    RunTimer->stop();
+    step_ = RunStep::Idle;
     PlaySoundAsync(YosoState == 4 ? 23 : 30);
     update();
-    // Numbers of a game switched away from, or mixing two games, are not printed.
+    // Numbers of a game switched away from are not printed.
     numbersValid = numbersValid && shell.gameKind == runKind_;
     print_->setVisible(numbersValid);
     running_ = false;
+    busy_.reset();
+}
+
+void YosoDsp::StopRun() {
+    if (!running_ || backTesting_) return;
+    RunTimer->stop();
+    DspTimer->stop();
+    HumanTimer->stop();
+    step_ = RunStep::Idle;
+    YosoState = 0;
+    running_ = false;
+    PlaySoundAsync(30);  // an interrupted run's clip, which also ends the looping music
+    busy_.reset();
 }
 
 void YosoDsp::DspYosoNumber(const YosoNumbers& numbers) {
     const bool three = Shell().gameKind == kNumbers3;
+    drops_.clear();
+    nextDrop_ = 0;
     for (int r = 1; r <= 10; ++r) {
         std::int16_t d[4] = {};
         if (three) {
@@ -442,18 +487,30 @@ void YosoDsp::DspYosoNumber(const YosoNumbers& numbers) {
         } else {
             SplitDigits4(numbers[static_cast<std::size_t>(r - 1)], d[0], d[1], d[2], d[3]);
         }
-        for (int j = 0; j < (three ? 3 : 4); ++j) DspYosoNumber1Keta(4 * r - 4 + j, d[j]);
+        for (int j = 0; j < (three ? 3 : 4); ++j) drops_.emplace_back(4 * r - 4 + j, d[j]);
     }
+    step_ = RunStep::Dropping;
+    NextDigit();
 }
 
-void YosoDsp::DspYosoNumber1Keta(int index, int digit) {
+void YosoDsp::NextDigit() {
+    while (nextDrop_ < drops_.size()) {
+        const auto [index, digit] = drops_[nextDrop_++];
+        if (DspYosoNumber1Keta(index, digit)) return;  // DspTimer comes back here when it has landed
+    }
+    drops_.clear();
+    nextDrop_ = 0;
+    YosoState = 4;
+    FinishRun();
+}
+
+bool YosoDsp::DspYosoNumber1Keta(int index, int digit) {
     DropImage = numberD_[static_cast<std::size_t>(index)];
-    if (YosoState != 3) return;
+    if (YosoState != 3) return false;
     DropImage->setPixmap(Shell().bitmap->ImageListResult[std::clamp(digit, 0, 9)]);
     shown_[static_cast<std::size_t>(index)] = digit;
-    QApplication::processEvents();
     DspTimer->start(Shell().timing.dropTickMs);
-    while (DspTimer->isActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
 }
 
 void YosoDsp::DspTimer_Timer() {
@@ -464,7 +521,10 @@ void YosoDsp::DspTimer_Timer() {
     int top = DropImage->y() + 80;  // 1200 twips
     if (top > 0) top = 0;
     DropImage->move(DropImage->x(), top);
-    if (top == 0) DspTimer->stop();
+    if (top == 0) {
+        DspTimer->stop();
+        if (running_ && step_ == RunStep::Dropping) NextDigit();
+    }
 }
 
 int YosoDsp::ShownDigit(int row, int place) const {
@@ -485,6 +545,7 @@ void YosoDsp::ImageLeft_Click() {
     CheckNotRegistered(false);
     if (msgYoso_->isHidden()) DspHumanInit();
     PlaySoundAsync(11);
+    NudgeRun();
 }
 
 void YosoDsp::ImageRight_Click() {
@@ -497,6 +558,7 @@ void YosoDsp::ImageRight_Click() {
     CheckNotRegistered(false);
     if (msgYoso_->isHidden()) DspHumanInit();
     PlaySoundAsync(11);
+    NudgeRun();
 }
 
 void YosoDsp::NumbersKindChange_Click() {
@@ -516,6 +578,7 @@ void YosoDsp::NumbersKindChange_Click() {
     DspYosoNumberInit();
     DspHumanInit();
     CheckNotRegistered(true);
+    NudgeRun();
 }
 
 void YosoDsp::PrintButton_Click() {
@@ -525,7 +588,7 @@ void YosoDsp::PrintButton_Click() {
 }
 
 void YosoDsp::ReturnButton_Click() {
-    // While a run's loops still hold this window it stays open.
+    // During a run the return button only beeps; the close box stops the run.
     if ((YosoState != 0 && YosoState != 4) || running_) {
         Shell().dialogs->Beep();
         return;
@@ -536,16 +599,15 @@ void YosoDsp::ReturnButton_Click() {
     ReturnToMenu();
 }
 
+void YosoDsp::Closing() { StopRun(); }
+
 void YosoDsp::closeEvent(QCloseEvent* event) {
-    // The run's loops still hold this window: it closes once they end.
-    if (running_) {
-        Shell().dialogs->Beep();
-        event->ignore();
-        return;
-    }
-    HumanTimer->stop();
-    NotrkTimer->stop();
+    // A close held until a curtain ends leaves a run going; the real close stops it (Closing).
     MainScreen::closeEvent(event);
+    if (event->isAccepted()) {
+        HumanTimer->stop();
+        NotrkTimer->stop();
+    }
 }
 
 void YosoDsp::Command1_Click() {
@@ -558,7 +620,6 @@ void YosoDsp::Command1_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StatsEngine stats(shell.tables);
     PredictionEngine engine(shell.tables, stats);
-    engine.yieldHook = [] { QApplication::processEvents(); };
     const BackTestResult result = shell.gameKind == kNumbers3
                                       ? BackTest3(engine, shell.tables, shell.folder, shell.today)
                                       : BackTest4(engine, shell.tables, shell.folder, shell.today);
@@ -605,6 +666,7 @@ void YosoDsp::RenderStates(const Shooter& shoot) {
             }
         });
         YosoButton_Click();
+        RunUntilIdle();
         shoot(name + QStringLiteral("-numbers"), nullptr);
     }
     shell.timing = saved;

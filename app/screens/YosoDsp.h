@@ -1,7 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "Activity.h"
 #include "GameKind.h"
 #include "MainScreen.h"
 #include "PredictionEngine.h"
@@ -15,7 +19,9 @@ class PictureButton;
 
 // The prediction screen: a target draw, the game switch, and the predict
 // button's show: the figure thinks, then ten proposed numbers drop into ten
-// rows one digit at a time.
+// rows one digit at a time. The show is a sequence of steps driven by the
+// screen's timers; between steps control is back in the event loop, so the
+// arrows, the game switch and the close box act on a run in progress.
 class YosoDsp : public MainScreen {
     Q_OBJECT
 public:
@@ -47,12 +53,14 @@ public:
 
 protected:
     void Layout() override;
+    void Closing() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void DspYosoNumberInit();
     void DspYosoNumber(const YosoNumbers& numbers);
-    void DspYosoNumber1Keta(int index, int digit);
+    // False when the digit is not shown (the run was interrupted).
+    bool DspYosoNumber1Keta(int index, int digit);
     void DspHumanInit();
     void SetDrawLabels();
     void CheckNotRegistered(bool firstForm);
@@ -62,8 +70,17 @@ private:
     void StepFrame();
     void ShowGame();
     void EnterThinkingLook();
-    int WholeSeconds() const;
+    static int WholeSeconds(qint64 ms);
     void RunMethod();
+
+    // The steps of a run after the engine has computed its numbers.
+    enum class RunStep { Idle, Thinking, Reveal, StartClip, Dropping };
+    void AdvanceRun();        // RunTimer's tick: the step looks at YosoState and the clock
+    void NudgeRun();          // YosoState changed: the run looks at it at once
+    void BeginReveal();
+    void NextDigit();         // drops the next digit, or ends the run after the last
+    void FinishRun();         // the predict button's ending: clip 23 or 30, the print button
+    void StopRun();           // the window closes in the middle of a run
 
     QLabel* notrk_ = nullptr;
     QLabel* msgYoso_ = nullptr;
@@ -81,6 +98,14 @@ private:
     QTimer* HumanTimer = nullptr;
     QTimer* NotrkTimer = nullptr;
     QTimer* DspTimer = nullptr;
+    QTimer* RunTimer = nullptr;  // one-shot: the next step of a run
+    RunStep step_ = RunStep::Idle;
+    int thinkStart_ = 0;         // whole seconds when the thinking began
+    int clipAttempts_ = 0;
+    bool clipAccepted_ = false;
+    std::vector<std::pair<int, int>> drops_;  // (picture, digit) still to drop
+    std::size_t nextDrop_ = 0;
+    std::optional<BusyToken> busy_;  // held while a run goes on
     QLabel* DropImage = nullptr;
     bool running_ = false;      // the predict button's run or the back-test is under way
     bool backTesting_ = false;

@@ -348,3 +348,101 @@ TEST_F(PredictionScreen, MethodDialogCompactVariant) {
 }
 
 }  // namespace
+
+namespace {
+
+// The close box in the middle of each stage of a run: the run stops with the
+// interrupted run's clip, the screen goes and the menu comes back.
+TEST_F(PredictionScreen, TheCloseBoxStopsARunInEachStageAndTheMenuReturns) {
+    struct Case {
+        int state;         // YosoState in which the window is closed
+        bool firstDigit;   // ... once the first digit has landed
+        std::vector<int> clips;
+    };
+    const Case cases[] = {
+        {1, false, {20, 30}},          // thinking
+        {2, false, {20, 21, 30}},      // the figure's reveal
+        {3, true, {20, 21, 22, 30}},   // the digits drop
+    };
+    MainForm* menu = nullptr;
+    auto openScreen = [&]() -> YosoDsp* {
+        if (!menu) {
+            YosoDsp* screen = Open();
+            menu = Shell().mainForm;
+            return screen;
+        }
+        ClickChild(menu, "CmdButton0");
+        return qobject_cast<YosoDsp*>(menu->OpenScreen());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << "/" << c.firstDigit);
+        YosoDsp* opened = openScreen();
+        ASSERT_NE(opened, nullptr);
+        ClickChild(opened, "NumbersKindChange");  // NUMBERS4: no dialog
+        rig.sound.Clear();
+        const int beeps = rig.dialogs.beeps;
+        QPointer<YosoDsp> screen(opened);
+        bool closed = false;
+        Meanwhile([screen, &c] {
+            return screen && screen->YosoState == c.state && (!c.firstDigit || screen->ShownDigit(0, 0) >= 0);
+        }, [screen, &closed] {
+            closed = screen->close();
+        });
+        ClickChild(screen, "YosoButton");
+        EXPECT_TRUE(closed);
+        QTRY_VERIFY(screen.isNull());
+        EXPECT_EQ(menu->OpenScreen(), nullptr);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(Clips(), c.clips);
+        EXPECT_EQ(rig.dialogs.beeps, beeps);  // no beep: the close is done
+        EXPECT_EQ(BusyCount(), 0);
+        QTest::qWait(20);
+        EXPECT_EQ(Clips(), c.clips);  // nothing of the run plays on
+        for (QTimer* t : timers) delete t;
+        timers.clear();
+    }
+    // The program lives on: the screen opens again and a run completes.
+    YosoDsp* again = openScreen();
+    ASSERT_NE(again, nullptr);
+    ClickChild(again, "NumbersKindChange");
+    Meanwhile([] { return false; }, [] {});
+    ClickChild(again, "YosoButton");
+    EXPECT_EQ(again->YosoState, 4);
+    EXPECT_EQ(again->yosoNumbers, EngineNumbers(kNumbers4, 0, 900));
+}
+
+// The thinking wait ends once the clock has passed the start by more than six
+// whole seconds, and reads the clock on timer ticks rather than spinning.
+TEST_F(PredictionScreen, TheThinkingWaitFollowsTheClockWithoutSpinning) {
+    Shell().timing.thinkingTickMs = 1000;
+    int reads = 0;
+    Shell().clock = [this, &reads] {
+        ++reads;
+        return now;
+    };
+    YosoDsp* screen = Open();
+    ClickChild(screen, "NumbersKindChange");
+    rig.sound.Clear();
+    // Should a run hold the click until it ends, this lets it end (and the checks below fail).
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [this] { now = 1000 * 1000; });
+    release.start(5000);
+    QWidget* button = screen->findChild<QWidget*>(QStringLiteral("YosoButton"));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(screen->YosoState, 1);
+    const int before = reads;
+    QTest::qWait(300);
+    EXPECT_LE(reads - before, 2);  // no wait that polls the clock
+    now = 6499;  // 6 whole seconds (rounded): not yet
+    QTest::qWait(1100);
+    EXPECT_EQ(screen->YosoState, 1);
+    now = 6500;  // 7 whole seconds
+    QTRY_VERIFY_WITH_TIMEOUT(screen->YosoState >= 2, 3000);
+    release.stop();
+    EXPECT_TRUE(RunUntilIdle());
+    EXPECT_EQ(screen->YosoState, 4);
+    EXPECT_EQ(Clips(), (std::vector<int>{20, 21, 22, 23}));
+}
+
+}  // namespace
