@@ -127,6 +127,7 @@ TEST(Curtain, OpensInFourStepsWithAClickEach) {
     ShellRig rig;
     FakeFrame frame(9600, 6870);
     OpenFormAnimated(frame, nullptr);
+    RunUntilIdle();
     EXPECT_EQ(frame.heights, (std::vector<int>{405, 2235, 4065, 5895, 6870}));
     EXPECT_EQ(SyncClicks(rig.sound), 4);
     EXPECT_EQ(rig.sound.Plays().size(), 4u);
@@ -137,6 +138,7 @@ TEST(Curtain, ClosesDownToTheMinimumWithoutAClickOnTheLastTick) {
     ShellRig rig;
     FakeFrame frame(9600, 6870);
     CloseFormAnimated(frame);
+    RunUntilIdle();
     // 5040, 3210, 1380, then 0 which the window keeps at 405, then no change.
     EXPECT_EQ(frame.heights, (std::vector<int>{5040, 3210, 1380, 405, 405}));
     EXPECT_EQ(SyncClicks(rig.sound), 4);
@@ -292,6 +294,7 @@ TEST_P(CloseDuringCurtain, TheCurtainEndsAndTheCloseTakesEffect) {
         ASSERT_FALSE(menu->isVisible());
         arm(player.clicks);
         screen->ReturnToMenu();
+        RunUntilIdle();
     } else {
         // The screen is known once the factory made it, before its curtain.
         Shell().screenFactory = [&screen](int area) {
@@ -357,6 +360,7 @@ TEST(Borders, MenuAndMainScreensHaveAFixedSizeAndNoMaximise) {
         ExpectFixedWithoutMaximise(screen, true);
         EXPECT_EQ(screen->size(), QSize(640, 458));
         screen->ReturnToMenu();
+        RunUntilIdle();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(screen.isNull());
