@@ -1,6 +1,5 @@
 #include "TousenDsp3.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -80,8 +79,9 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
     VScroll1->setGeometry(600, 144, 17, 217);
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(5);
+    // Dragging the thumb changes the value as it goes; the rows are redrawn on
+    // the way back to the event loop.
     connect(VScroll1, &QScrollBar::valueChanged, this, &TousenDsp3::VScroll1_Change);
-    connect(VScroll1, &QScrollBar::sliderMoved, this, [] { QApplication::processEvents(); });
 
     connect(MakePictureButton(this, "AddButton", art::ButtonPicture(art::Button::Add), 24, 366), &PictureButton::clicked, this,
             &TousenDsp3::AddButton_Click);

@@ -1,6 +1,6 @@
 #include "Init.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -63,9 +63,14 @@ void Init::Timer1_Timer() {
     unsetCursor();
     menu->show();
     hide();
-    QCoreApplication::processEvents();
+    // The menu paints before the question, on the next turn of the event loop.
+    QTimer::singleShot(0, this, &Init::OfferDownload);
+}
 
-    if (menu->Notrk3Flag || menu->Notrk4Flag || menu->NoDrawAhead) {
+void Init::OfferDownload() {
+    ShellContext& shell = Shell();
+    MainForm* menu = shell.mainForm;
+    if (menu && (menu->Notrk3Flag || menu->Notrk4Flag || menu->NoDrawAhead)) {
         shell.dialogs->Beep();
         if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
             DownLoad download(menu);

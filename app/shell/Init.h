@@ -30,6 +30,8 @@ protected:
 
 private:
     void Timer1_Timer();
+    // Offers the download when a past draw lacks its result, then ends the start-up.
+    void OfferDownload();
     QPixmap background_;
 };
 

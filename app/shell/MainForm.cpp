@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+#include "Activity.h"
 #include "LotteryTables.h"
 #include "MainScreen.h"
 #include "PictureButton.h"
@@ -104,9 +105,12 @@ void MainForm::CmdButton_Click(int area) {
     setCursor(Qt::WaitCursor);
     PlaySoundAsync(13);
     screen_ = screen;
+    // The menu hides once the screen stands open (unless it is already on its way back).
+    connect(screen, &MainScreen::opened, this, [this] {
+        if (screen_ && !screen_->IsReturning()) hide();
+        unsetCursor();
+    });
     screen->Open();
-    if (screen_ && !screen_->IsReturning()) hide();
-    unsetCursor();
 }
 
 void MainForm::changeEvent(QEvent* event) {
@@ -122,10 +126,14 @@ void MainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    if (Shell().ending) return;
     Shell().ending = true;
-    PlaySoundSync(30);
-    QApplication::closeAllWindows();
-    QApplication::quit();
+    // The near-silent clip cuts off whatever plays; the program ends once it has played.
+    auto busy = std::make_shared<BusyToken>();
+    PlaySoundThen(30, [busy] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
 }
 
 void MainForm::paintEvent(QPaintEvent*) {

@@ -31,8 +31,11 @@ void MainScreen::Open() {
     FitFormToScreen(this, 458, 640, Shell().ScaleY, Shell().ScaleX);
     Layout();
     const QPointer<MainScreen> self(this);
-    OpenFormAnimated(this);
-    if (self) unsetCursor();
+    OpenFormAnimated(this, [self] {
+        if (!self) return;
+        self->unsetCursor();
+        emit self->opened();
+    });
 }
 
 void MainScreen::ShowMenuHere() {
@@ -53,10 +56,11 @@ void MainScreen::ReturnToMenu() {
     raise();
     Closing();
     const QPointer<MainScreen> self(this);
-    CloseFormAnimated(this);
-    if (!self) return;
-    emit returned();
-    close();
+    CloseFormAnimated(this, [self] {
+        if (!self) return;
+        emit self->returned();
+        self->close();
+    });
 }
 
 void MainScreen::closeEvent(QCloseEvent* event) {

@@ -21,11 +21,13 @@ public:
     explicit MainScreen(QWidget* parent = nullptr);
 
     // Takes the menu's place and title, fits itself, lays out and fills its
-    // controls, then opens with the curtain animation.
+    // controls, then starts the opening curtain and returns; `opened` follows
+    // once the window stands at full height.
     void Open();
 
     // Back to the menu: hourglass, click, the menu shown beneath in this
-    // window's place, the curtain closes, the window is destroyed.
+    // window's place, the curtain starts closing; once it has ended `returned`
+    // follows and the window is destroyed.
     void ReturnToMenu();
 
     bool IsReturning() const { return returning_; }
@@ -37,6 +39,7 @@ public:
     virtual void RenderStates(const Shooter& shoot) { shoot(QStringLiteral("open"), nullptr); }
 
 signals:
+    void opened();
     void returned();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <deque>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace digitrove {
 
 // A player that sounds nothing and waits for nothing, and remembers what it
-// was asked to play: for rendering screenshots and for tests.
+// was asked to play: for rendering screenshots and for tests. A clip waited
+// for ends at the next turn of the event loop.
 class QuietSoundPlayer : public SoundPlayer {
 public:
     struct Play {
@@ -19,7 +21,14 @@ public:
         enum Mode { Async, Sync, Loop } mode;
     };
     void PlayAsync(int id) override { Record(id, Play::Async); }
-    void PlaySync(int id) override { Record(id, Play::Sync); }
+    void PlayThen(int id, std::function<void()> done) override {
+        PlaySync(id);
+        QTimer::singleShot(0, [done = std::move(done)] {
+            if (done) done();
+        });
+    }
+    // Records a clip that its caller waits for; PlayThen goes through here.
+    virtual void PlaySync(int id) { Record(id, Play::Sync); }
     bool PlayLoop(int id) override {
         Record(id, Play::Loop);
         looping_ = id;

@@ -46,13 +46,14 @@ int RenderScreenshots(const QString& folder, QString& error) {
 
     for (int area = 0; area < 4; ++area) {
         menu->CmdButton_Click(area);
+        RunUntilIdle();
         MainScreen* screen = menu->OpenScreen();
         if (!screen) continue;
         screen->RenderStates([&](const QString& state, QWidget* window) {
             save(window ? window : screen, screen->objectName() + QLatin1Char('-') + state);
         });
         screen->ReturnToMenu();
-        QApplication::processEvents();
+        RunUntilIdle();
     }
     return error.isEmpty() ? written : -1;
 }

@@ -1,6 +1,7 @@
 #include "ShellContext.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "SoundPlayer.h"
 
@@ -26,8 +27,14 @@ void PlaySoundAsync(int id) {
     if (Shell().sound) Shell().sound->PlayAsync(id);
 }
 
-void PlaySoundSync(int id) {
-    if (Shell().sound) Shell().sound->PlaySync(id);
+void PlaySoundThen(int id, std::function<void()> done) {
+    if (Shell().sound) {
+        Shell().sound->PlayThen(id, std::move(done));
+    } else {
+        QTimer::singleShot(0, [done = std::move(done)] {
+            if (done) done();
+        });
+    }
 }
 
 bool PlaySoundLoop(int id) { return Shell().sound ? Shell().sound->PlayLoop(id) : false; }

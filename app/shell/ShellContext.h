@@ -92,7 +92,9 @@ ShellContext& Shell();
 
 // The clips of the program, through the context's player.
 void PlaySoundAsync(int id);
-void PlaySoundSync(int id);
+// Starts the clip and returns at once; `done` runs from the event loop once
+// the clip has played (at once on the next loop turn without a player).
+void PlaySoundThen(int id, std::function<void()> done);
 bool PlaySoundLoop(int id);
 
 }  // namespace digitrove

@@ -4,10 +4,8 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMediaDevices>
-#include <QThread>
+#include <QTimer>
 
 #include "sound/SoundClips.h"
 
@@ -61,22 +59,15 @@ void QtSoundPlayer::Restart() {
     sink_->start(buffer_.get());
 }
 
-void QtSoundPlayer::PlayAsync(int id) {
-    Start(id, false);
-    QCoreApplication::processEvents();
-}
+void QtSoundPlayer::PlayAsync(int id) { Start(id, false); }
 
-void QtSoundPlayer::PlaySync(int id) {
+void QtSoundPlayer::PlayThen(int id, std::function<void()> done) {
     Start(id, false);
-    // Wait the clip's length, no more, keeping the windows alive.
-    const int duration = sound::ClipDurationMs(id);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < duration) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(2, duration - elapsed.elapsed()) > 0 ? 1 : 0));
-    }
-    QCoreApplication::processEvents();
+    // The clip's length, device or not: the audio device's own notifications
+    // come late or not at all on some outputs, the length is known.
+    QTimer::singleShot(sound::ClipDurationMs(id), Qt::PreciseTimer, this, [done = std::move(done)] {
+        if (done) done();
+    });
 }
 
 bool QtSoundPlayer::PlayLoop(int id) { return Start(id, true); }

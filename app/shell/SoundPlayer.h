@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QAudioSink;
@@ -15,14 +16,15 @@ public:
     virtual ~SoundPlayer() = default;
     // Starts the clip and returns at once.
     virtual void PlayAsync(int id) = 0;
-    // Returns once the clip has played, handling window events meanwhile.
-    virtual void PlaySync(int id) = 0;
+    // Starts a clip that the caller waits for and returns at once; `done` runs
+    // from the event loop once the clip has played, never from inside this call.
+    virtual void PlayThen(int id, std::function<void()> done) = 0;
     // Repeats the clip until another starts; false if the player refused it.
     virtual bool PlayLoop(int id) = 0;
 };
 
 // The real player on the default audio output. Without an audio device it
-// stays silent and keeps the same timing: a synchronous clip still takes its
+// stays silent and keeps the same timing: a clip waited for still takes its
 // length, never more.
 class QtSoundPlayer : public QObject, public SoundPlayer {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     ~QtSoundPlayer() override;
 
     void PlayAsync(int id) override;
-    void PlaySync(int id) override;
+    void PlayThen(int id, std::function<void()> done) override;
     bool PlayLoop(int id) override;
 
     int CurrentClip() const { return current_; }

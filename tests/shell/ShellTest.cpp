@@ -127,6 +127,7 @@ TEST(Curtain, OpensInFourStepsWithAClickEach) {
     ShellRig rig;
     FakeFrame frame(9600, 6870);
     OpenFormAnimated(frame, nullptr);
+    RunUntilIdle();
     EXPECT_EQ(frame.heights, (std::vector<int>{405, 2235, 4065, 5895, 6870}));
     EXPECT_EQ(SyncClicks(rig.sound), 4);
     EXPECT_EQ(rig.sound.Plays().size(), 4u);
@@ -137,6 +138,7 @@ TEST(Curtain, ClosesDownToTheMinimumWithoutAClickOnTheLastTick) {
     ShellRig rig;
     FakeFrame frame(9600, 6870);
     CloseFormAnimated(frame);
+    RunUntilIdle();
     // 5040, 3210, 1380, then 0 which the window keeps at 405, then no change.
     EXPECT_EQ(frame.heights, (std::vector<int>{5040, 3210, 1380, 405, 405}));
     EXPECT_EQ(SyncClicks(rig.sound), 4);
@@ -292,6 +294,7 @@ TEST_P(CloseDuringCurtain, TheCurtainEndsAndTheCloseTakesEffect) {
         ASSERT_FALSE(menu->isVisible());
         arm(player.clicks);
         screen->ReturnToMenu();
+        RunUntilIdle();
     } else {
         // The screen is known once the factory made it, before its curtain.
         Shell().screenFactory = [&screen](int area) {
@@ -357,6 +360,7 @@ TEST(Borders, MenuAndMainScreensHaveAFixedSizeAndNoMaximise) {
         ExpectFixedWithoutMaximise(screen, true);
         EXPECT_EQ(screen->size(), QSize(640, 458));
         screen->ReturnToMenu();
+        RunUntilIdle();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(screen.isNull());
@@ -407,6 +411,102 @@ TEST(Menu, ClosingTheMenuEndsWithTheSilentClip) {
     ASSERT_FALSE(rig.sound.Plays().empty());
     EXPECT_EQ(rig.sound.Plays().back().id, 30);
     EXPECT_EQ(rig.sound.Plays().back().mode, QuietSoundPlayer::Play::Sync);
+}
+
+
+// ---- one event loop: the calls start their work and return ----
+
+// Each curtain call returns before its first step, with the window at its
+// starting height; the steps then run from the event loop, and the callback
+// follows the last one, once.
+TEST(Curtain, StartsAndReturnsBeforeItsFirstStep) {
+    struct Case {
+        const char* name;
+        bool opening;
+        std::vector<int> first, all;
+    };
+    const Case cases[] = {
+        {"open", true, {405}, {405, 2235, 4065, 5895, 6870}},
+        {"close", false, {}, {5040, 3210, 1380, 405, 405}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig rig;
+        FakeFrame frame(9600, 6870);
+        if (c.opening) {
+            OpenFormAnimated(frame, nullptr);
+        } else {
+            CloseFormAnimated(frame);
+        }
+        EXPECT_EQ(frame.heights, c.first);
+        EXPECT_TRUE(IsAnimating());
+        EXPECT_EQ(SyncClicks(rig.sound), 0);
+        EXPECT_TRUE(RunUntilIdle(10000));
+        EXPECT_EQ(frame.heights, c.all);
+        EXPECT_EQ(SyncClicks(rig.sound), 4);
+        EXPECT_FALSE(IsAnimating());
+    }
+}
+
+// A curtain asked for while another runs starts once that one has ended; each
+// callback runs once, in order.
+TEST(Curtain, ASecondCurtainWaitsForTheFirst) {
+    ShellRig rig;
+    FakeFrame opening(9600, 6870), closing(9600, 6870);
+    std::vector<std::string> ended;
+    std::vector<std::size_t> closingStepsWhenOpened;
+    OpenFormAnimated(opening, nullptr, [&] {
+        ended.push_back("open");
+        closingStepsWhenOpened.push_back(closing.heights.size());
+    });
+    CloseFormAnimated(closing, [&] { ended.push_back("close"); });
+    EXPECT_TRUE(RunUntilIdle(10000));
+    EXPECT_EQ(ended, (std::vector<std::string>{"open", "close"}));
+    EXPECT_EQ(closingStepsWhenOpened, std::vector<std::size_t>{0});
+    EXPECT_EQ(opening.heights, (std::vector<int>{405, 2235, 4065, 5895, 6870}));
+    EXPECT_EQ(closing.heights, (std::vector<int>{5040, 3210, 1380, 405, 405}));
+    EXPECT_EQ(SyncClicks(rig.sound), 8);
+}
+
+// Opening a screen and returning from it return to the event loop at once:
+// the menu hides once the screen stands open, and the screen goes once its
+// closing curtain has ended. The menu's close waits for its clip to play
+// before the other windows close.
+TEST(Menu, OpeningReturningAndClosingRunFromTheEventLoop) {
+    ShellRig rig;
+    Shell().screenFactory = &MakeMainScreen;
+    QPointer<MainForm> menu = rig.StartUp();
+    ASSERT_TRUE(menu);
+
+    menu->CmdButton_Click(3);
+    QPointer<MainScreen> screen = menu->OpenScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(IsAnimating());
+    EXPECT_TRUE(menu->isVisible()) << "hidden before the curtain has run";
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(RunUntilIdle(10000));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(screen->size(), QSize(640, 458));
+
+    const int clicks = SyncClicks(rig.sound);
+    screen->ReturnToMenu();
+    EXPECT_TRUE(IsAnimating());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(SyncClicks(rig.sound), clicks) << "a step ran inside the call";
+    EXPECT_TRUE(RunUntilIdle(10000));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(SyncClicks(rig.sound), clicks + 4);
+
+    QWidget other;
+    other.show();
+    menu->close();
+    EXPECT_TRUE(Shell().ending);
+    ASSERT_FALSE(rig.sound.Plays().empty());
+    EXPECT_EQ(rig.sound.Plays().back().id, 30);
+    EXPECT_TRUE(other.isVisible()) << "the windows closed before the clip had played";
+    EXPECT_TRUE(RunUntilIdle(10000));
+    EXPECT_FALSE(other.isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTest>
 
 #include "SoundPlayer.h"
 #include "sound/SoundClips.h"
@@ -67,14 +68,19 @@ TEST(SoundPlayer, OneClipAtATimeAndAnyClipEndsALoop) {
     EXPECT_EQ(player.CurrentClip(), 0);
 }
 
-TEST(SoundPlayer, SynchronousClipTakesItsLengthAndNoMore) {
+TEST(SoundPlayer, AClipWaitedForEndsAfterItsLengthAndNoMore) {
     QtSoundPlayer player;
     QElapsedTimer elapsed;
     elapsed.start();
-    player.PlaySync(11);  // 169 ms
-    const qint64 ms = elapsed.elapsed();
+    qint64 ms = -1;
+    player.PlayThen(11, [&] { ms = elapsed.elapsed(); });  // 169 ms
+    // The call returns at once; the end is told from the event loop.
+    EXPECT_EQ(ms, -1);
+    EXPECT_LT(elapsed.elapsed(), 100);
+    EXPECT_EQ(player.CurrentClip(), 11);
+    QTRY_VERIFY_WITH_TIMEOUT(ms >= 0, 5000);
     EXPECT_GE(ms, 165);
-    // Returns once the clip is over: not looping, not waiting on anything else.
+    // Told once the clip is over: not looping, not waiting on anything else.
     // The bound leaves room for a loaded machine.
     EXPECT_LT(ms, 5000);
 }

@@ -24,6 +24,10 @@ RETURN_BUTTON = (558, 400)
 ADD_BUTTON = (82, 400)
 REGISTER_BUTTON = (74, 300)
 
+# The slot machine's start picture (32, 360, 339 x 75) and its NUMBERS3 reels (left 32 to 598, top 112).
+START_BUTTON = (201, 397)
+REELS = (32, 112, 566, 100)
+
 TODAY = "2026-12-11"  # sample data for this day has every past draw's result: no download question
 LATER = "2026-12-15"  # with the same data, the draws of 12-11 and 12-14 lack their results
 
@@ -119,17 +123,71 @@ class DesktopTest(unittest.TestCase):
                 self.wait_back_at_menu(app, menu, screen)
         self.close_menu_and_expect_exit(app, menu)
 
-    def test_closing_the_menu_during_a_screens_curtains_ends_the_program(self):
-        for closing in (False, True):
-            with self.subTest(closing=closing):
+    def close_menu_during_curtains(self, closing):
+        for area in range(4):
+            with self.subTest(area=area):
                 app = self.start()
                 menu = self.wait_menu(app)
-                screen = self.open_screen(app, menu, 3)
+                screen = self.open_screen(app, menu, area)
                 if closing:
                     self.wait_fully_open(app, menu, screen)
                     app.click(screen, *RETURN_BUTTON)
                     xh.wait_until(lambda: self.x.is_viewable(menu), 10, "the menu beneath the closing screen")
                 self.close_menu_and_expect_exit(app, menu)
+
+    def test_closing_the_menu_during_a_screens_curtains_ends_the_program(self):
+        self.close_menu_during_curtains(closing=False)
+
+    def test_closing_the_menu_during_a_screens_closing_curtain_ends_the_program(self):
+        self.close_menu_during_curtains(closing=True)
+
+    # -- the slot machine's reels --
+
+    def reels_picture(self, screen):
+        g = self.x.geometry(screen)
+        return self.x.screenshot(xh.Geometry(g.x + REELS[0], g.y + REELS[1], REELS[2], REELS[3])).rows
+
+    def start_reels(self, app, menu):
+        screen = self.open_screen(app, menu, 1)
+        self.wait_fully_open(app, menu, screen)
+        app.click(screen, *START_BUTTON)
+        first = self.reels_picture(screen)
+        xh.wait_until(lambda: self.reels_picture(screen) != first, 10, "the reels to turn", interval=0.1)
+        return screen
+
+    @staticmethod
+    def cpu_seconds(pid):
+        """User and system time of the process so far (fields 14 and 15 of /proc/PID/stat)."""
+        with open("/proc/%d/stat" % pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def test_closing_the_slot_machine_while_its_reels_turn(self):
+        app = self.start()
+        menu = self.wait_menu(app)
+        for how in ("window manager", "return button"):
+            with self.subTest(how=how):
+                screen = self.start_reels(app, menu)
+                if how == "window manager":
+                    self.x.close_window(screen)
+                else:
+                    app.click(screen, *RETURN_BUTTON)
+                self.wait_back_at_menu(app, menu, screen)
+        self.close_menu_and_expect_exit(app, menu)
+
+    def test_turning_reels_leave_the_processor_mostly_idle(self):
+        app = self.start()
+        menu = self.wait_menu(app)
+        screen = self.start_reels(app, menu)
+        before, start = self.cpu_seconds(app.pid), time.monotonic()
+        time.sleep(5)  # a measurement over a span of time: nothing to wait for
+        used, elapsed = self.cpu_seconds(app.pid) - before, time.monotonic() - start
+        sys.stderr.write("CPU time of the program during %.1f s of turning reels: %.2f s (%.0f%% of one core)\n"
+                         % (elapsed, used, 100 * used / elapsed))
+        self.assertLess(used / elapsed, 0.5, "the reels keep a core busy")
+        self.x.close_window(screen)
+        self.wait_back_at_menu(app, menu, screen)
+        self.close_menu_and_expect_exit(app, menu)
 
     # -- borders --
 
