@@ -142,8 +142,8 @@ void YourTyusen::Image2_Click() {
     for (int& shown : shown_) shown = -1;
     st1000_flag = Shell().gameKind == kNumbers4 ? -1 : 0;
     st100_flag = st10_flag = st1_flag = -1;
-    // The reels turn a frame every few milliseconds: far quicker than a hand,
-    // without keeping a processor core busy.
+    // The reels turn a frame per display refresh or so: far quicker than a
+    // hand, each frame one that was really on view, and no core kept busy.
     Ridx = 1;
     ShowFrames();
     Timer1->start(Shell().timing.reelFrameMs);

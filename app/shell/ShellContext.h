@@ -28,7 +28,7 @@ QString AppTitle();
 struct ShellTiming {
     int curtainStepMs = 100;  // one step of a window opening or closing
     int splashDelayMs = 1;    // the splash paints before loading starts
-    int reelFrameMs = 4;      // one frame of the slot machine's reels
+    int reelFrameMs = 16;     // one frame of the slot machine's reels: about one per display refresh
     int figureTickMs = 100;   // the prediction figure's frames
     int thinkingTickMs = 1000;  // ... while it thinks
     int blinkMs = 500;        // the not-registered warning

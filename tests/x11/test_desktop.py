@@ -184,7 +184,7 @@ class DesktopTest(unittest.TestCase):
         used, elapsed = self.cpu_seconds(app.pid) - before, time.monotonic() - start
         sys.stderr.write("CPU time of the program during %.1f s of turning reels: %.2f s (%.0f%% of one core)\n"
                          % (elapsed, used, 100 * used / elapsed))
-        self.assertLess(used / elapsed, 0.5, "the reels keep a core busy")
+        self.assertLess(used / elapsed, 0.2, "the reels keep a core busy")
         self.x.close_window(screen)
         self.wait_back_at_menu(app, menu, screen)
         self.close_menu_and_expect_exit(app, menu)
