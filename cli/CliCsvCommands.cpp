@@ -54,15 +54,14 @@ void RequireResults(const CliContext& c, GameKind kind) {
     }
 }
 
-std::string ReadWholeFile(const std::string& path) {
+// The CSV file to import, opened for reading line by line.
+std::ifstream OpenCsvFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw DataError("cannot read " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError("cannot read " + path + ": " + std::strerror(errno));
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw DataError("cannot read " + path);
-    return bytes;
+    return in;
 }
 
 // The number of a method name as MethodOption gives it.
@@ -98,7 +97,7 @@ int ImportCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
     if (c.args.Positionals().empty()) throw UsageError("command 'import' needs the FILE to read");
     const std::string path = c.args.Positionals().front();
-    const std::string bytes = ReadWholeFile(path);
+    std::ifstream csv = OpenCsvFile(path);
 
     std::error_code ec;
     if (!std::filesystem::exists(c.folder.Root(), ec)) {
@@ -112,9 +111,16 @@ int ImportCommand(const CliContext& c) {
     tables.LoadCalendar(c.folder);
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
 
-    const ImportPlan plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"), c.today);
+    const ImportPlan plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
+    if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
+    if (!plan.refused.empty()) throw DataError(path + " is " + plan.refused + "; nothing written");
     for (const ImportProblem& problem : plan.problems)
         c.err << "line " << problem.line << ": " << problem.reason << '\n';
+    if (plan.rejected > static_cast<int>(plan.problems.size())) {
+        c.err << "... and "
+              << Plural(plan.rejected - static_cast<long long>(plan.problems.size()), "more line")
+              << " rejected\n";
+    }
     if (!plan.HasUsableLine())
         throw DataError(path + " holds no line that can be imported; nothing written");
     std::vector<std::string> backups;
@@ -132,7 +138,7 @@ int ImportCommand(const CliContext& c) {
           << "  kept:         " << plan.kept << '\n'
           << "  gaps filled:  " << plan.gapsFilled << '\n'
           << "  calendar:     " << Plural(plan.calendarAdded, "date") << " added\n"
-          << "  rejected:     " << Plural(static_cast<long long>(plan.problems.size()), "line")
+          << "  rejected:     " << Plural(plan.rejected, "line")
           << '\n';
     if (plan.added + plan.overwritten + plan.gapsFilled + plan.calendarAdded == 0) {
         c.out << "Nothing changed.\n";

@@ -447,3 +447,35 @@ TEST_F(CsvCli, PastRatesAreOutOfTheDrawsWithAResult) {
 }
 
 }  // namespace
+
+// A file of many bad lines lists the first hundred and counts the rest; a UTF-16
+// file is refused with one message and nothing written.
+TEST_F(CsvCli, ImportListsTheFirstHundredRejectedLinesAndRefusesUtf16) {
+    WriteFourDraws();
+    const auto before = temp.Read("Tousen.Dat");
+    std::string text = std::string(kCsvHeader) + "\n";
+    for (int i = 0; i < 250; ++i) text += "\x1B]0;x\x07,2024/01/11,047,1,2,3,4,5\n";
+    text += "5,2024/01/11,047,1,2,3,4,5\n";
+    temp.Write("many.csv", std::vector<std::uint8_t>(text.begin(), text.end()));
+    const Outcome r = Cli({"import", "--game", "3", (temp.Path() / "many.csv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expectedErr;
+    for (int line = 2; line <= 101; ++line)
+        expectedErr += "line " + std::to_string(line) +
+                       ": draw number '\\x1B]0;x\\x07' is not a whole number\n";
+    expectedErr += "... and 150 more lines rejected\n";
+    EXPECT_EQ(r.err, expectedErr);
+    EXPECT_NE(r.out.find("  added:        1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  rejected:     250 lines\n"), std::string::npos) << r.out;
+
+    WriteFourDraws();
+    const std::string utf16("\xFF\xFE" "5\0,\0" "2\0" "0\0", 10);
+    temp.Write("utf16.csv", std::vector<std::uint8_t>(utf16.begin(), utf16.end()));
+    const std::string path = (temp.Path() / "utf16.csv").string();
+    const Outcome refused = Cli({"import", "--game", "3", path});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "digitrove-cli: " + path +
+                               " is UTF-16 text; save it as UTF-8 or code page 932; nothing written\n");
+    EXPECT_EQ(temp.Read("Tousen.Dat"), before);
+}
