@@ -127,7 +127,8 @@ int ImportCommand(const CliContext& c) {
     for (const std::string_view name : {ResultFileName(kind), kTyusenFileName}) {
         if (DataFileSize(c.folder, name) >= 0) backups.push_back(ImportBackupName(kind, name));
     }
-    if (const auto error = ApplyImport(c.folder, kind, plan)) {
+    ImportOutcome outcome;
+    if (const auto error = ApplyImport(c.folder, kind, plan, &outcome)) {
         throw DataError("cannot write the imported results into " + c.folder.Root().string() +
                         ": " + error.message() + "; nothing written");
     }
@@ -140,7 +141,9 @@ int ImportCommand(const CliContext& c) {
           << "  calendar:     " << Plural(plan.calendarAdded, "date") << " added\n"
           << "  rejected:     " << Plural(plan.rejected, "line")
           << '\n';
-    if (plan.added + plan.overwritten + plan.gapsFilled + plan.calendarAdded == 0) {
+    for (const std::string& change : outcome.alsoChanged)
+        c.out << "Also changed: " << change << ".\n";
+    if (!outcome.written) {
         c.out << "Nothing changed.\n";
     } else if (!backups.empty()) {
         c.out << "The files as they were are kept in "

@@ -760,7 +760,9 @@ std::string ImportBackupName(GameKind kind, std::string_view dataFileName) {
     return std::string(GameName(kind)) + "_" + std::string(dataFileName);
 }
 
-std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan) {
+std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan,
+                            ImportOutcome* outcome) {
+    if (outcome) *outcome = {};
     if (!plan.HasUsableLine()) return std::make_error_code(std::errc::invalid_argument);
 
     Replacement files[2];
@@ -768,10 +770,42 @@ std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const Impor
     files[0].bytes = PackTyusenFile(plan.calendar);
     files[1].name = ResultFileName(kind);
     files[1].bytes = PackTousenFile(plan.records);
-    for (Replacement& f : files) {
+    const std::size_t entrySizes[2] = {kTyusenEntrySize, kTousenRecordSize};
+    const char* const entryWords[2] = {"entry", "record"};
+    std::vector<std::string> alsoChanged;
+    for (std::size_t i = 0; i < 2; ++i) {
+        Replacement& f = files[i];
         f.target = folder.Resolve(f.name);
         if (const auto ec = ReadDataFile(f.target, f.old)) return ec;
-        f.write = !f.old || *f.old != f.bytes;
+        if (plan.added + plan.overwritten + plan.gapsFilled + plan.calendarAdded == 0) continue;
+        // What a load reads of the old file: its entries up to draw 32767, a
+        // partial last one completed with zeros.
+        std::vector<std::uint8_t> loaded;
+        if (f.old) {
+            const std::size_t size = entrySizes[i];
+            const std::int32_t count = EntryCount(f.old->size(), size);
+            const auto read = static_cast<std::size_t>(std::min(count, kMaxDrawNumber));
+            loaded.assign(f.old->begin(),
+                          f.old->begin() + static_cast<std::ptrdiff_t>(
+                                               std::min(f.old->size(), read * size)));
+            loaded.resize(read * size, 0);
+            f.write = loaded != f.bytes;
+            if (!f.write) continue;
+            const std::string name(f.name);
+            if (count > kMaxDrawNumber) {
+                alsoChanged.push_back(name + ": " + std::to_string(count - kMaxDrawNumber) + " " +
+                                      (i == 0 ? (count - kMaxDrawNumber == 1 ? "entry" : "entries")
+                                              : (count - kMaxDrawNumber == 1 ? "record" : "records")) +
+                                      " past draw " + std::to_string(kMaxDrawNumber) + " dropped");
+            } else if (f.old->size() % size != 0) {
+                alsoChanged.push_back(
+                    name + ": the partial " + entryWords[i] + " at its end (" +
+                    std::to_string(f.old->size() % size) + " of " + std::to_string(size) +
+                    " bytes) " + (f.old->size() < read * size ? "completed with zeros" : "dropped"));
+            }
+        } else {
+            f.write = true;
+        }
     }
     if (!files[0].write && !files[1].write) return {};
 
@@ -827,6 +861,10 @@ std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const Impor
             return ec;
         }
         f.staged.clear();
+    }
+    if (outcome) {
+        outcome->written = true;
+        outcome->alsoChanged = std::move(alsoChanged);
     }
     return {};
 }

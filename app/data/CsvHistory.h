@@ -125,7 +125,17 @@ std::string ImportBackupName(GameKind kind, std::string_view dataFileName);
 // new files or the backups cannot be written; if the result file cannot take
 // its place after the calendar did, the calendar is put back as it was.
 // Plan and apply on the same state of the folder.
-std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan);
+//
+// A file is rewritten only when the import changes what a load reads from it,
+// so a plan that adds, replaces, fills and dates nothing writes nothing. When
+// a rewritten file held more than a load reads (entries past draw 32767, a
+// partial entry at its end), `outcome` tells what of it is gone or completed.
+struct ImportOutcome {
+    bool written = false;             // a data file was replaced
+    std::vector<std::string> alsoChanged;  // what the rewrite changed beyond the imported lines
+};
+std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan,
+                            ImportOutcome* outcome = nullptr);
 
 // The game's results as comma-separated UTF-8 text: the English header, then one
 // line per record in file order (draw number, date or empty when the record's

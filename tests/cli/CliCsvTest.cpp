@@ -479,3 +479,49 @@ TEST_F(CsvCli, ImportListsTheFirstHundredRejectedLinesAndRefusesUtf16) {
                                " is UTF-16 text; save it as UTF-8 or code page 932; nothing written\n");
     EXPECT_EQ(temp.Read("Tousen.Dat"), before);
 }
+
+// An import that brings nothing new leaves the files alone; one that rewrites a
+// file holding more than a load reads says what else changed.
+TEST_F(CsvCli, ImportTellsWhatTheRewriteChangedBeyondItsLines) {
+    const double draw5 = *ParseDate("2024-01-11");
+    const auto tail = RawRecord(5, draw5, -1, {0, 0, 0, 0, 0});
+    std::vector<std::uint8_t> pastTheLimit;
+    for (int k = 5; k <= 32768; ++k) {
+        const auto record = RawRecord(static_cast<std::int16_t>(k), 0, -1, {0, 0, 0, 0, 0});
+        pastTheLimit.insert(pastTheLimit.end(), record.begin(), record.end());
+    }
+    struct Case {
+        std::vector<std::uint8_t> extra;  // after the four records
+        const char* change;
+    };
+    const Case cases[] = {
+        {std::vector<std::uint8_t>(tail.begin(), tail.begin() + 20),
+         "Also changed: Tousen.Dat: the partial record at its end (20 of 32 bytes) completed "
+         "with zeros.\n"},
+        {std::vector<std::uint8_t>(16, 0x7F),
+         "Also changed: Tousen.Dat: the partial record at its end (16 of 32 bytes) dropped.\n"},
+        {pastTheLimit, "Also changed: Tousen.Dat: 1 record past draw 32767 dropped.\n"},
+    };
+    const std::string kept = "1,2024/01/04,123,90001,15001,52001,7501,9001\n";
+    const std::string added = "5,2024/01/11,047,1,2,3,4,5\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        WriteFourDraws();
+        temp.Write("Tousen.Dat", Concat({temp.Read("Tousen.Dat"), c.extra}));
+        const auto before = temp.Read("Tousen.Dat");
+        temp.Write("kept.csv", std::vector<std::uint8_t>(kept.begin(), kept.end()));
+        temp.Write("added.csv", std::vector<std::uint8_t>(added.begin(), added.end()));
+
+        const Outcome same = Cli({"import", "--game", "3", (temp.Path() / "kept.csv").string()});
+        ASSERT_EQ(same.status, 0) << same.err;
+        EXPECT_NE(same.out.find("  kept:         1\n"), std::string::npos) << same.out;
+        EXPECT_EQ(same.out.substr(same.out.size() - 17), "Nothing changed.\n");
+        EXPECT_EQ(same.out.find("Also changed"), std::string::npos) << same.out;
+        EXPECT_EQ(temp.Read("Tousen.Dat"), before);
+
+        const Outcome more = Cli({"import", "--game", "3", (temp.Path() / "added.csv").string()});
+        ASSERT_EQ(more.status, 0) << more.err;
+        EXPECT_NE(more.out.find(c.change), std::string::npos) << more.out;
+        EXPECT_EQ(more.out.find("Nothing changed."), std::string::npos) << more.out;
+    }
+}
