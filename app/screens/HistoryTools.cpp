@@ -110,12 +110,16 @@ bool ImportHistory(QWidget* parent, GameKind kind) {
         return false;
     }
     if (!shell.dialogs->AskYesNo(parent, report + QStringLiteral("\n\nこの内容で取り込みますか？"))) return false;
-    if (const std::error_code error = ApplyImport(shell.folder, kind, plan)) {
+    ImportOutcome outcome;
+    if (const std::error_code error = ApplyImport(shell.folder, kind, plan, &outcome)) {
         shell.dialogs->Warn(parent, QStringLiteral("取り込めませんでした。データは元のままです。\n%1")
                                         .arg(QString::fromStdString(error.message())));
         return false;
     }
-    shell.dialogs->Inform(parent, QStringLiteral("取り込みました。元のファイルは Import_Backup に保存してあります。"));
+    QString done = outcome.written ? QStringLiteral("取り込みました。元のファイルは Import_Backup に保存してあります。")
+                                   : QStringLiteral("変更はありませんでした。");
+    for (const std::string& change : outcome.alsoChanged) done += QStringLiteral("\n") + QString::fromStdString(change);
+    shell.dialogs->Inform(parent, done);
     shell.tables.LoadCalendar(shell.folder);
     return true;
 }

@@ -525,3 +525,25 @@ TEST_F(CsvCli, ImportTellsWhatTheRewriteChangedBeyondItsLines) {
         EXPECT_EQ(more.out.find("Nothing changed."), std::string::npos) << more.out;
     }
 }
+
+// sample-data refuses a folder that holds data; --force replaces it and keeps
+// the old files in Import_Backup.
+TEST_F(CsvCli, SampleDataKeepsRealDataUnlessForced) {
+    WriteFourDraws();
+    const auto results = temp.Read("Tousen.Dat");
+    const auto calendar = temp.Read("Tyusen.Dat");
+    const Outcome refused = Cli({"--today", "2024-06-01", "sample-data"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("already holds data; nothing written"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(temp.Read("Tousen.Dat"), results);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Import_Backup"));
+
+    const Outcome forced = Cli({"--today", "2024-06-01", "sample-data", "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(temp.Read("Tousen.Dat"), results);
+    EXPECT_EQ(temp.Read("Import_Backup/NUMBERS3_Tousen.Dat"), results);
+    EXPECT_EQ(temp.Read("Import_Backup/NUMBERS3_Tyusen.Dat"), calendar);
+    EXPECT_EQ(temp.Read("Import_Backup/NUMBERS4_Tyusen.Dat"), calendar);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Import_Backup" / "NUMBERS4_Tousen4.Dat"));
+}
