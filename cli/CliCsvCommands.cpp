@@ -201,6 +201,12 @@ int CheckCommand(const CliContext& c) {
     const int first = std::max(firstGiven, 1);
     const int last = std::min(lastGiven, tables.TousenCount);
     const CheckReport report = CheckNumbers(kind, tables, numbers, first, last);
+    if (report.corrupt > 0) {
+        c.err << "warning: " << ResultFileName(kind) << ": "
+              << (report.corrupt == 1 ? "1 corrupt record" : std::to_string(report.corrupt) + " corrupt records")
+              << " left out (first: draw " << report.firstCorrupt
+              << "; a winning number out of range, a draw number not its slot's or a negative prize)\n";
+    }
 
     auto kindOf = [](const CheckHitRow& row) { return std::string(PaidPrizeName(row.paid)); };
     if (c.args.Has("--json")) {
