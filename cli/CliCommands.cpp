@@ -26,11 +26,13 @@ Global options (before or after the command):
 Commands:
   next-draw                      the next draw's number and date
   results --game 3|4 [--csv]     every result of a game in draw order
-  sample-data [DIR] [--seed N] [--if-empty]
+  sample-data [DIR] [--seed N] [--if-empty | --force]
                                  write a generated sample history (made-up
                                  results, not real ones) into DIR (default: the
-                                 data folder); --if-empty leaves a folder that
-                                 already holds data alone
+                                 data folder); a folder that already holds data
+                                 is refused, left alone with --if-empty, or
+                                 replaced with --force (the old files are kept
+                                 in Import_Backup)
   predict --game 3|4 [--method straight|box|zorome] [--target N] [--json]
                                  ten proposed numbers for draw N (default: the
                                  next draw); NUMBERS4 has one method
@@ -80,7 +82,7 @@ const std::vector<CommandEntry>& Commands() {
     static const std::vector<CommandEntry> commands = {
         {{"next-draw", {}, {}, 0}, NextDrawCommand},
         {{"results", {"--game"}, {"--csv"}, 0}, ResultsCommand},
-        {{"sample-data", {"--seed"}, {"--if-empty"}, 1}, SampleDataCommand},
+        {{"sample-data", {"--seed"}, {"--if-empty", "--force"}, 1}, SampleDataCommand},
         {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
         {{"backtest", {"--game", "--out", "--last"}, {}, 0}, BackTestCommand},

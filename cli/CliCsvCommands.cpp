@@ -54,15 +54,14 @@ void RequireResults(const CliContext& c, GameKind kind) {
     }
 }
 
-std::string ReadWholeFile(const std::string& path) {
+// The CSV file to import, opened for reading line by line.
+std::ifstream OpenCsvFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw DataError("cannot read " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError("cannot read " + path + ": " + std::strerror(errno));
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw DataError("cannot read " + path);
-    return bytes;
+    return in;
 }
 
 // The number of a method name as MethodOption gives it.
@@ -98,7 +97,7 @@ int ImportCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
     if (c.args.Positionals().empty()) throw UsageError("command 'import' needs the FILE to read");
     const std::string path = c.args.Positionals().front();
-    const std::string bytes = ReadWholeFile(path);
+    std::ifstream csv = OpenCsvFile(path);
 
     std::error_code ec;
     if (!std::filesystem::exists(c.folder.Root(), ec)) {
@@ -112,16 +111,24 @@ int ImportCommand(const CliContext& c) {
     tables.LoadCalendar(c.folder);
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
 
-    const ImportPlan plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"), c.today);
+    const ImportPlan plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
+    if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
+    if (!plan.refused.empty()) throw DataError(path + " is " + plan.refused + "; nothing written");
     for (const ImportProblem& problem : plan.problems)
         c.err << "line " << problem.line << ": " << problem.reason << '\n';
+    if (plan.rejected > static_cast<int>(plan.problems.size())) {
+        c.err << "... and "
+              << Plural(plan.rejected - static_cast<long long>(plan.problems.size()), "more line")
+              << " rejected\n";
+    }
     if (!plan.HasUsableLine())
         throw DataError(path + " holds no line that can be imported; nothing written");
     std::vector<std::string> backups;
     for (const std::string_view name : {ResultFileName(kind), kTyusenFileName}) {
         if (DataFileSize(c.folder, name) >= 0) backups.push_back(ImportBackupName(kind, name));
     }
-    if (const auto error = ApplyImport(c.folder, kind, plan)) {
+    ImportOutcome outcome;
+    if (const auto error = ApplyImport(c.folder, kind, plan, &outcome)) {
         throw DataError("cannot write the imported results into " + c.folder.Root().string() +
                         ": " + error.message() + "; nothing written");
     }
@@ -132,9 +139,11 @@ int ImportCommand(const CliContext& c) {
           << "  kept:         " << plan.kept << '\n'
           << "  gaps filled:  " << plan.gapsFilled << '\n'
           << "  calendar:     " << Plural(plan.calendarAdded, "date") << " added\n"
-          << "  rejected:     " << Plural(static_cast<long long>(plan.problems.size()), "line")
+          << "  rejected:     " << Plural(plan.rejected, "line")
           << '\n';
-    if (plan.added + plan.overwritten + plan.gapsFilled + plan.calendarAdded == 0) {
+    for (const std::string& change : outcome.alsoChanged)
+        c.out << "Also changed: " << change << ".\n";
+    if (!outcome.written) {
         c.out << "Nothing changed.\n";
     } else if (!backups.empty()) {
         c.out << "The files as they were are kept in "
@@ -192,6 +201,12 @@ int CheckCommand(const CliContext& c) {
     const int first = std::max(firstGiven, 1);
     const int last = std::min(lastGiven, tables.TousenCount);
     const CheckReport report = CheckNumbers(kind, tables, numbers, first, last);
+    if (report.corrupt > 0) {
+        c.err << "warning: " << ResultFileName(kind) << ": "
+              << (report.corrupt == 1 ? "1 corrupt record" : std::to_string(report.corrupt) + " corrupt records")
+              << " left out (first: draw " << report.firstCorrupt
+              << "; a winning number out of range, a draw number not its slot's or a negative prize)\n";
+    }
 
     auto kindOf = [](const CheckHitRow& row) { return std::string(PaidPrizeName(row.paid)); };
     if (c.args.Has("--json")) {

@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "CliCommands.h"
+#include "CsvHistory.h"
 #include "LotteryFiles.h"
 #include "LotteryTables.h"
 #include "OleDate.h"
@@ -31,6 +34,12 @@ void RequireReadableFile(const DataFolder& folder, std::string_view name, const 
     ::close(fd);
 }
 
+// "entry" -> "entries", "record" -> "records".
+std::string Plural(std::string_view word) {
+    if (word.ends_with('y')) return std::string(word.substr(0, word.size() - 1)) + "ies";
+    return std::string(word) + 's';
+}
+
 // Tells what of a file's length does not make whole entries, and what lies past
 // the last draw a table can hold.
 void WarnAboutLength(const CliContext& c, std::string_view name, std::size_t entrySize,
@@ -43,22 +52,23 @@ void WarnAboutLength(const CliContext& c, std::string_view name, std::size_t ent
         c.err << "warning: " << name << " is empty\n";
     } else if (bytes % entrySize != 0) {
         c.err << "warning: " << name << ": " << bytes << " bytes is not a whole number of "
-              << entrySize << "-byte " << entryWord << "s; read as " << count << ' ' << entryWord
-              << "s" << (bytes < static_cast<std::uintmax_t>(count) * entrySize
+              << entrySize << "-byte " << Plural(entryWord) << "; read as " << count << ' '
+              << (count == 1 ? std::string(entryWord) : Plural(entryWord)) << (bytes < static_cast<std::uintmax_t>(count) * entrySize
                              ? ", the last one padded with zeros"
                              : ", the trailing partial one ignored")
               << '\n';
     }
     if (count > kMaxDrawNumber) {
-        c.err << "warning: " << name << " holds " << count << ' ' << entryWord
-              << "s; those past draw " << kMaxDrawNumber << " are not read\n";
+        c.err << "warning: " << name << " holds " << count << ' ' << Plural(entryWord)
+              << "; those past draw " << kMaxDrawNumber << " are not read\n";
     }
 }
 
 void WarnAboutDates(const CliContext& c, std::string_view name, const char* entryWord, int invalid,
                     int firstInvalid) {
     if (invalid == 0) return;
-    c.err << "warning: " << name << ": " << invalid << ' ' << entryWord << (invalid == 1 ? "" : "s")
+    c.err << "warning: " << name << ": " << invalid << ' '
+          << (invalid == 1 ? std::string(entryWord) : Plural(entryWord))
           << " without a valid date (first: draw " << firstInvalid << ")\n";
 }
 
@@ -172,11 +182,39 @@ int SampleDataCommand(const CliContext& c) {
         c.out << "Data folder " << target.Root().string() << " already holds data; left as it is.\n";
         return kExitOk;
     }
+    // Data already in the folder is replaced only when asked to, and kept in
+    // Import_Backup as an import keeps it.
+    std::vector<std::pair<std::string, std::string>> backups;  // data file, backup name
+    for (const auto& [name, kinds] :
+         {std::pair{kTousen3FileName, std::vector<GameKind>{kNumbers3}},
+          std::pair{kTousen4FileName, std::vector<GameKind>{kNumbers4}},
+          std::pair{kTyusenFileName, std::vector<GameKind>{kNumbers3, kNumbers4}}}) {
+        if (!target.Contains(name)) continue;
+        for (const GameKind kind : kinds)
+            backups.emplace_back(std::string(name), ImportBackupName(kind, name));
+    }
+    if (!backups.empty() && !c.args.Has("--force")) {
+        throw DataError("data folder " + target.Root().string() +
+                        " already holds data; nothing written (--force replaces it and keeps the "
+                        "old files in " + std::string(kImportBackupFolder) + ")");
+    }
     const SampleHistory history =
         MakeSampleHistory(SampleOptionsForToday(c.today, static_cast<std::uint64_t>(seed)));
     if (history.calendar.empty()) {
         throw DataError("no sample draws fall between 1994-10-07 and a year after " +
                         FormatOleDate(c.today, '-'));
+    }
+    const DataFolder backupFolder(target.Root() / std::string(kImportBackupFolder));
+    for (const auto& [name, backupName] : backups) {
+        std::ifstream in(target.Resolve(name), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
+        std::error_code ec;
+        if (!in.bad() && in) std::filesystem::create_directories(backupFolder.Root(), ec);
+        if (!in || in.bad() || ec || (ec = ReplaceDataFile(backupFolder, backupName, bytes))) {
+            throw DataError("cannot keep " + name + " in " + backupFolder.Root().string() +
+                            (ec ? ": " + ec.message() : std::string()) + "; nothing written");
+        }
     }
     if (const auto ec = WriteSampleHistory(target, history)) {
         throw DataError("cannot write sample data into " + target.Root().string() + ": " +
@@ -187,6 +225,12 @@ int SampleDataCommand(const CliContext& c) {
           << FormatOleDate(history.calendar.front()) << " to "
           << FormatOleDate(history.calendar.back()) << ", results for " << history.numbers3.size()
           << " of them.\n";
+    if (!backups.empty()) {
+        c.out << "The files as they were are kept in " << backupFolder.Root().string() << ": ";
+        for (std::size_t i = 0; i < backups.size(); ++i)
+            c.out << (i ? ", " : "") << backups[i].second;
+        c.out << ".\n";
+    }
     return kExitOk;
 }
 

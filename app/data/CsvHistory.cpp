@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <istream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -23,36 +24,62 @@ namespace {
 // ---------------------------------------------------------------------------
 // Text: decoding, code points, normalising fields and captions.
 
-struct DecodedText {
-    std::string text;           // UTF-8, lines joined by the original line ends
-    std::vector<int> badLines;  // lines that were neither UTF-8 nor code page 932
+// One line of the file as UTF-8: the line itself when it is valid UTF-8, else
+// its code page 932 reading (code page 932 never uses LF or CR inside a
+// character, so a faulty line is rejected alone). Empty when it is neither.
+std::optional<std::string> DecodeLine(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    return Cp932ToUtf8(bytes);
+}
+
+// Whether the first line of a file is UTF-16 text: a UTF-16 byte-order mark, or
+// a NUL byte beside the first character.
+bool LooksLikeUtf16(std::string_view firstLine) {
+    if (firstLine.substr(0, 2) == "\xFF\xFE" || firstLine.substr(0, 2) == "\xFE\xFF") return true;
+    return firstLine.size() >= 2 && (firstLine[0] == '\0') != (firstLine[1] == '\0');
+}
+
+// Reads a file line by line, keeping at most kCsvLineLimit bytes of a line.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : buffer_(in.rdbuf()) {}
+
+    // The next line without its line end; false at the end of the file.
+    // `tooLong` tells that the line had more than kCsvLineLimit bytes.
+    bool Next(std::string& line, bool& tooLong) {
+        line.clear();
+        tooLong = false;
+        if (!buffer_) return false;
+        int c = buffer_->sbumpc();
+        if (c == std::char_traits<char>::eof()) return false;
+        ++number_;
+        while (c != std::char_traits<char>::eof() && c != '\n') {
+            if (line.size() <= kCsvLineLimit) line += static_cast<char>(c);
+            c = buffer_->sbumpc();
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kCsvLineLimit) {
+            tooLong = true;
+            line.clear();
+        }
+        return true;
+    }
+
+    int Number() const { return number_; }
+
+private:
+    std::streambuf* buffer_;
+    int number_ = 0;
 };
 
-DecodedText Decode(std::string_view bytes) {
-    DecodedText decoded;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (IsValidUtf8(bytes)) {
-        decoded.text = bytes;
-        return decoded;
+// A streambuf over bytes already in memory.
+class ViewBuffer : public std::streambuf {
+public:
+    explicit ViewBuffer(std::string_view bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
     }
-    // Code page 932 never uses LF or CR inside a character, so the lines can be
-    // converted one by one and a faulty line rejected alone.
-    int line = 1;
-    std::size_t start = 0;
-    while (start <= bytes.size()) {
-        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        if (const auto converted = Cp932ToUtf8(bytes.substr(start, end - start))) {
-            decoded.text += *converted;
-        } else {
-            decoded.badLines.push_back(line);
-        }
-        if (end == bytes.size()) break;
-        decoded.text += '\n';
-        start = end + 1;
-        ++line;
-    }
-    return decoded;
-}
+};
 
 // The code point at `i` of valid UTF-8 text; moves `i` past it.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
@@ -277,7 +304,8 @@ std::optional<std::int64_t> PrizeValue(std::string_view text) {
     return DigitValue(digits);
 }
 
-// yyyy/m/d or yyyy-m-d, a time of day after a blank ignored.
+// yyyy/m/d or yyyy-m-d; a time of day after a blank (h:mm or h:mm:ss, within
+// 0:00:00 to 23:59:59) is ignored.
 std::optional<double> ParseCsvDate(std::string_view text) {
     if (const auto blank = text.find(' '); blank != std::string_view::npos) {
         const std::string_view time = Trim(text.substr(blank + 1));
@@ -288,6 +316,7 @@ std::optional<double> ParseCsvDate(std::string_view text) {
             const std::string_view part =
                 time.substr(start, colon == time.npos ? time.npos : colon - start);
             if (!AllDigits(part) || part.size() > 2) return std::nullopt;
+            if (DigitValue(part) > (parts == 0 ? 23 : 59)) return std::nullopt;
             ++parts;
             if (colon == time.npos) break;
             start = colon + 1;
@@ -307,8 +336,38 @@ std::optional<double> ParseCsvDate(std::string_view text) {
                              static_cast<int>(DigitValue(d))});
 }
 
+// A field as a message shows it: its first kQuotedLength characters, control
+// characters written as \xNN (or \uNNNN) so that none reaches a terminal raw.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t kQuotedLength = 24;
+    std::string out;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < text.size(); ++shown) {
+        if (shown == kQuotedLength) {
+            out += "...";
+            break;
+        }
+        const std::size_t from = i;
+        const char32_t c = NextCodePoint(text, i);
+        char escaped[16];
+        if (c < 0x20 || c == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
+            out += escaped;
+        } else if (c >= 0x80 && c < 0xA0) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += text.substr(from, i - from);
+        }
+    }
+    return out;
+}
+
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string out(1, '\'');
+    out += Shown(text);
+    out += '\'';
+    return out;
 }
 
 const char* const kPrizeNames[] = {"straight", "box", "set straight", "set box", "mini"};
@@ -329,7 +388,7 @@ std::optional<int> ReadDraw(std::string_view text, std::string& problem) {
     }
     const std::int64_t value = DigitValue(text);
     if (value < 1 || value > kMaxDrawNumber) {
-        problem = "draw number " + std::string(text) + " is outside 1 to " +
+        problem = "draw number " + Shown(text) + " is outside 1 to " +
                   std::to_string(kMaxDrawNumber);
         return std::nullopt;
     }
@@ -366,7 +425,7 @@ void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p)
             return;
         }
         if (*value > std::numeric_limits<std::int32_t>::max()) {
-            p.problem = std::string(kPrizeNames[i]) + " prize " + text +
+            p.problem = std::string(kPrizeNames[i]) + " prize " + Shown(text) +
                         " does not fit in 32 bits (at most " +
                         std::to_string(std::numeric_limits<std::int32_t>::max()) + ")";
             return;
@@ -515,7 +574,7 @@ struct Replacement {
 
 }  // namespace
 
-ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
+ImportPlan PlanImport(GameKind kind, std::istream& csv, const LotteryTables& current,
                       bool overwrite, std::optional<double> today) {
     ImportPlan plan;
     const auto recordCount = static_cast<std::size_t>(std::clamp<std::int64_t>(
@@ -527,41 +586,40 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
     plan.calendar.assign(current.TyusenDates.begin(),
                          current.TyusenDates.begin() + static_cast<std::ptrdiff_t>(calendarCount));
 
-    const DecodedText decoded = Decode(fileBytes);
-    std::vector<ImportProblem> problems;
-    for (const int line : decoded.badLines)
-        problems.push_back({line, "neither UTF-8 nor code page 932 text"});
+    // Only the first kListedProblems rejected lines are kept; all are counted.
+    auto rejectLine = [&plan](int line, std::string reason) {
+        if (plan.problems.size() < kListedProblems) plan.problems.push_back({line, std::move(reason)});
+        ++plan.rejected;
+    };
 
     const std::size_t columnsWanted = IsNumbers3(kind) ? 8 : 7;
     bool firstRecord = true;
     bool usable = false;
     std::map<int, int> seen;  // draw -> line
     int highestDraw = 0, highestLine = 0;
-    for (CsvLine& raw : SplitRecords(decoded.text)) {
+    auto take = [&](CsvLine& raw) {
         std::vector<std::string> fields;
         for (const auto& f : raw.fields) fields.push_back(NormalizeField(f));
         if (std::all_of(fields.begin(), fields.end(),
                         [](const std::string& f) { return f.empty(); }))
-            continue;
+            return;
         while (fields.size() > 8 && fields.back().empty()) fields.pop_back();
 
         const bool header = firstRecord && !AllDigits(fields[0]);
         firstRecord = false;
-        auto reject = [&](std::string reason) {
-            problems.push_back({raw.line, std::move(reason)});
-        };
+        auto reject = [&](std::string reason) { rejectLine(raw.line, std::move(reason)); };
         if (raw.unclosedQuote) {
             reject("a quoted field is not closed");
-            continue;
+            return;
         }
         if (header) {
             if (!IsHeader(fields)) reject("neither a draw nor a known header");
-            continue;
+            return;
         }
         if (fields.size() < columnsWanted || fields.size() > 8) {
             reject(std::string(IsNumbers3(kind) ? "8 columns" : "7 or 8 columns") +
                    " expected, found " + std::to_string(fields.size()));
-            continue;
+            return;
         }
 
         ParsedLine p;
@@ -569,19 +627,19 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
         const auto draw = ReadDraw(fields[0], problem);
         if (!draw) {
             reject(problem);
-            continue;
+            return;
         }
         p.draw = *draw;
         if (const auto it = seen.find(p.draw); it != seen.end()) {
             reject("draw " + std::to_string(p.draw) + " appears again (first on line " +
                    std::to_string(it->second) + ")");
-            continue;
+            return;
         }
         seen.emplace(p.draw, raw.line);
         if (p.draw < highestDraw) {
             reject("draw " + std::to_string(p.draw) + " is out of order: it follows draw " +
                    std::to_string(highestDraw) + " (line " + std::to_string(highestLine) + ")");
-            continue;
+            return;
         }
         highestDraw = p.draw;
         highestLine = raw.line;
@@ -589,17 +647,17 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
         ReadFields(kind, fields, p);
         if (!p.problem.empty()) {
             reject(p.problem);
-            continue;
+            return;
         }
         if (auto fault = ResultFromTheFuture(p, plan.calendar, today); !fault.empty()) {
             reject(std::move(fault));
-            continue;
+            return;
         }
         double date = 0;
         if (auto fault = PlaceOnCalendar(p, plan.calendar, plan.calendarAdded, date);
             !fault.empty()) {
             reject(std::move(fault));
-            continue;
+            return;
         }
         p.record.TDate = date;
         usable = true;
@@ -620,7 +678,7 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
                 plan.records.push_back(NotRegisteredRecord(p.record.Kaisu, p.record.TDate));
                 ++plan.gapsFilled;
             }
-            continue;
+            return;
         }
         TousenRecord& existing = plan.records[slot];
         if (!existing.IsRegistered()) {
@@ -634,13 +692,56 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
         } else {
             ++plan.kept;
         }
-    }
+    };
 
-    std::stable_sort(
-        problems.begin(), problems.end(),
-        [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
-    plan.problems = std::move(problems);
-    if (!usable) {
+    // Lines are read one by one; a quoted field may go on over the next lines
+    // as long as the record stays within the line limit.
+    LineReader reader(csv);
+    std::string line, pending;
+    int pendingLine = 0;
+    bool tooLong = false;
+    auto takeText = [&](std::string_view text, int firstLine) {
+        for (CsvLine& record : SplitRecords(text)) {
+            record.line += firstLine - 1;
+            take(record);
+        }
+    };
+    while (reader.Next(line, tooLong)) {
+        const int number = reader.Number();
+        if (number == 1) {
+            if (LooksLikeUtf16(line)) {
+                plan.refused = "UTF-16 text; save it as UTF-8 or code page 932";
+                break;
+            }
+            if (std::string_view(line).substr(0, 3) == "\xEF\xBB\xBF") line = line.substr(3);
+        }
+        if (tooLong) {
+            if (!pending.empty()) takeText(pending, pendingLine);
+            pending.clear();
+            rejectLine(number, "longer than " + std::to_string(kCsvLineLimit) + " bytes");
+            continue;
+        }
+        auto decoded = DecodeLine(line);
+        if (!decoded) {
+            rejectLine(number, "neither UTF-8 nor code page 932 text");
+            continue;
+        }
+        if (!pending.empty() && pending.size() + 1 + decoded->size() <= kCsvLineLimit) {
+            pending += '\n';
+            pending += *decoded;
+        } else {
+            if (!pending.empty()) takeText(pending, pendingLine);
+            pending = std::move(*decoded);
+            pendingLine = number;
+        }
+        const auto records = SplitRecords(pending);
+        if (!records.empty() && records.back().unclosedQuote) continue;  // the field goes on
+        takeText(pending, pendingLine);
+        pending.clear();
+    }
+    if (!pending.empty() && plan.refused.empty()) takeText(pending, pendingLine);
+
+    if (!usable || !plan.refused.empty()) {
         plan.records.clear();
         plan.calendar.clear();
         plan.added = plan.overwritten = plan.kept = plan.gapsFilled = plan.calendarAdded = 0;
@@ -648,11 +749,20 @@ ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTa
     return plan;
 }
 
+ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
+                      bool overwrite, std::optional<double> today) {
+    ViewBuffer buffer(fileBytes);
+    std::istream in(&buffer);
+    return PlanImport(kind, in, current, overwrite, today);
+}
+
 std::string ImportBackupName(GameKind kind, std::string_view dataFileName) {
     return std::string(GameName(kind)) + "_" + std::string(dataFileName);
 }
 
-std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan) {
+std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan,
+                            ImportOutcome* outcome) {
+    if (outcome) *outcome = {};
     if (!plan.HasUsableLine()) return std::make_error_code(std::errc::invalid_argument);
 
     Replacement files[2];
@@ -660,10 +770,42 @@ std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const Impor
     files[0].bytes = PackTyusenFile(plan.calendar);
     files[1].name = ResultFileName(kind);
     files[1].bytes = PackTousenFile(plan.records);
-    for (Replacement& f : files) {
+    const std::size_t entrySizes[2] = {kTyusenEntrySize, kTousenRecordSize};
+    const char* const entryWords[2] = {"entry", "record"};
+    std::vector<std::string> alsoChanged;
+    for (std::size_t i = 0; i < 2; ++i) {
+        Replacement& f = files[i];
         f.target = folder.Resolve(f.name);
         if (const auto ec = ReadDataFile(f.target, f.old)) return ec;
-        f.write = !f.old || *f.old != f.bytes;
+        if (plan.added + plan.overwritten + plan.gapsFilled + plan.calendarAdded == 0) continue;
+        // What a load reads of the old file: its entries up to draw 32767, a
+        // partial last one completed with zeros.
+        std::vector<std::uint8_t> loaded;
+        if (f.old) {
+            const std::size_t size = entrySizes[i];
+            const std::int32_t count = EntryCount(f.old->size(), size);
+            const auto read = static_cast<std::size_t>(std::min(count, kMaxDrawNumber));
+            loaded.assign(f.old->begin(),
+                          f.old->begin() + static_cast<std::ptrdiff_t>(
+                                               std::min(f.old->size(), read * size)));
+            loaded.resize(read * size, 0);
+            f.write = loaded != f.bytes;
+            if (!f.write) continue;
+            const std::string name(f.name);
+            if (count > kMaxDrawNumber) {
+                alsoChanged.push_back(name + ": " + std::to_string(count - kMaxDrawNumber) + " " +
+                                      (i == 0 ? (count - kMaxDrawNumber == 1 ? "entry" : "entries")
+                                              : (count - kMaxDrawNumber == 1 ? "record" : "records")) +
+                                      " past draw " + std::to_string(kMaxDrawNumber) + " dropped");
+            } else if (f.old->size() % size != 0) {
+                alsoChanged.push_back(
+                    name + ": the partial " + entryWords[i] + " at its end (" +
+                    std::to_string(f.old->size() % size) + " of " + std::to_string(size) +
+                    " bytes) " + (f.old->size() < read * size ? "completed with zeros" : "dropped"));
+            }
+        } else {
+            f.write = true;
+        }
     }
     if (!files[0].write && !files[1].write) return {};
 
@@ -719,6 +861,10 @@ std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const Impor
             return ec;
         }
         f.staged.clear();
+    }
+    if (outcome) {
+        outcome->written = true;
+        outcome->alsoChanged = std::move(alsoChanged);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +32,21 @@ namespace digitrove {
 // Japanese captions of the results table ("回数", "抽選年月日", "当選数字",
 // "ｽﾄﾚｰﾄ", "ﾎﾞｯｸｽ", "ｾｯﾄ ｽﾄﾚｰﾄ", "ｾｯﾄ ﾎﾞｯｸｽ", "ﾐﾆ"), half-width or full-width
 // katakana, with or without blanks. The text is UTF-8 (a byte-order mark is
-// skipped) or, when it is not valid UTF-8, code page 932; lines end in LF or
-// CR LF. Fields may be quoted ("..."); blank lines are passed over, and so are
-// empty fields after the eighth.
+// skipped); a line that is not valid UTF-8 is read as code page 932; lines
+// end in LF or CR LF. UTF-16 text is refused as a whole. Fields may be quoted
+// ("..."); blank lines are passed over, and so are empty fields after the
+// eighth. A line (or a record whose quoted field goes on over several lines)
+// longer than kCsvLineLimit bytes is rejected.
 
 // The first line of an export.
 inline constexpr std::string_view kCsvHeader =
     "draw,date,number,straight,box,set_straight,set_box,mini";
+
+// The longest line read, in bytes; a longer one is a rejected line.
+inline constexpr std::size_t kCsvLineLimit = 1024;
+
+// How many rejected lines a plan lists with their reasons; the rest are counted.
+inline constexpr std::size_t kListedProblems = 100;
 
 // A line of the file that was not imported, and why. Lines count from 1.
 struct ImportProblem {
@@ -57,7 +66,9 @@ struct ImportPlan {
     int kept = 0;           // draws of the file already registered and left as they are
     int gapsFilled = 0;     // not-registered records added past the old end of the result file
     int calendarAdded = 0;  // dates the calendar gains
-    std::vector<ImportProblem> problems;  // every rejected line, in file order
+    std::vector<ImportProblem> problems;  // the first kListedProblems rejected lines
+    int rejected = 0;                     // every rejected line
+    std::string refused;  // why the whole file was refused (UTF-16 text); then nothing is read
 
     bool HasUsableLine() const { return !records.empty(); }
 };
@@ -87,6 +98,11 @@ struct ImportPlan {
 //   line's date, else the calendar's; a draw without a result may lie ahead).
 // Rejected lines are skipped and the rest is imported; a file without a single
 // usable line gives a plan with empty records, which ApplyImport never writes.
+// Fields quoted in the reasons show at most their first characters, with
+// control characters escaped. The file is read line by line, so the work and
+// the memory stay bounded by the history, whatever the file holds.
+ImportPlan PlanImport(GameKind kind, std::istream& csv, const LotteryTables& current,
+                      bool overwrite, std::optional<double> today = std::nullopt);
 ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
                       bool overwrite, std::optional<double> today = std::nullopt);
 
@@ -109,7 +125,17 @@ std::string ImportBackupName(GameKind kind, std::string_view dataFileName);
 // new files or the backups cannot be written; if the result file cannot take
 // its place after the calendar did, the calendar is put back as it was.
 // Plan and apply on the same state of the folder.
-std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan);
+//
+// A file is rewritten only when the import changes what a load reads from it,
+// so a plan that adds, replaces, fills and dates nothing writes nothing. When
+// a rewritten file held more than a load reads (entries past draw 32767, a
+// partial entry at its end), `outcome` tells what of it is gone or completed.
+struct ImportOutcome {
+    bool written = false;             // a data file was replaced
+    std::vector<std::string> alsoChanged;  // what the rewrite changed beyond the imported lines
+};
+std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const ImportPlan& plan,
+                            ImportOutcome* outcome = nullptr);
 
 // The game's results as comma-separated UTF-8 text: the English header, then one
 // line per record in file order (draw number, date or empty when the record's

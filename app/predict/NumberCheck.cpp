@@ -101,6 +101,14 @@ std::vector<std::string> SplitNumberList(std::string_view text) {
     return items;
 }
 
+bool IsCorruptRecord(GameKind kind, const TousenRecord& record, int draw) {
+    const int highest = IsNumbers3(kind) ? 999 : 9999;
+    if (record.Number != kNotRegistered && (record.Number < 0 || record.Number > highest)) return true;
+    if (record.Kaisu != draw) return true;
+    return record.Straight < 0 || record.Box < 0 || record.SetStraight < 0 || record.SetBox < 0 ||
+           record.Mini < 0;
+}
+
 CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables,
                          const std::vector<int>& numbers, int firstDraw, int lastDraw) {
     CheckReport report;
@@ -115,6 +123,10 @@ CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables,
     const int last = std::min(lastDraw, records);
     for (int draw = first; draw <= last; ++draw) {
         const TousenRecord& record = tables.TousenTable[static_cast<std::size_t>(draw) - 1];
+        if (IsCorruptRecord(kind, record, draw)) {
+            if (report.corrupt++ == 0) report.firstCorrupt = draw;
+            continue;
+        }
         if (!record.IsRegistered()) continue;
         ++report.draws;
         for (const int played : valid) {

@@ -38,7 +38,15 @@ struct CheckReport {
     int draws = 0;                  // draws with a registered result in the range
     std::int64_t won = 0;           // sum of the prizes
     std::int64_t cost = 0;          // 200 yen per valid number per draw with a result
+    int corrupt = 0;                // records in the range left out as corrupt (see IsCorruptRecord)
+    int firstCorrupt = 0;           // the draw of the first of them
 };
+
+// Whether the record in the slot of `draw` cannot be a draw's result: its
+// winning number lies outside the game's range (0 to 999 or 0 to 9999) and is
+// not the not-registered marker -1, its Kaisu is not `draw`, or a prize is
+// negative. Such a record is never scored.
+bool IsCorruptRecord(GameKind kind, const TousenRecord& record, int draw);
 
 // Checks the player's numbers against every registered result of draws
 // firstDraw to lastDraw. The range is clipped to draw 1 and the last record of
@@ -46,7 +54,7 @@ struct CheckReport {
 // class only, as one ticket wins once: straight pays the record's Straight
 // prize; otherwise box pays its Box prize; otherwise (NUMBERS3) mini pays its
 // Mini prize. A number that hits both straight and mini is therefore paid the
-// straight prize alone. A number repeated in `numbers` counts as one more
+// straight prize alone. Corrupt records are left out and counted. A number repeated in `numbers` counts as one more
 // ticket; numbers outside the game's range (0 to 999 or 0 to 9999) are left out,
 // of the cost as well.
 CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables,

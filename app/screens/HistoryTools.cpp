@@ -1,5 +1,7 @@
 #include "HistoryTools.h"
 
+#include <fstream>
+
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -76,14 +78,19 @@ bool ImportHistory(QWidget* parent, GameKind kind) {
         shell.dialogs->Warn(parent, QStringLiteral("ファイルを開けません。\n%1").arg(path));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    file.close();
+    std::ifstream csv(QFile::encodeName(path).toStdString(), std::ios::binary);
     const bool overwrite =
         shell.dialogs->AskYesNo(parent, QStringLiteral("既に登録されている回も、ファイルの内容で上書きしますか？"));
     LotteryTables current;
     current.LoadCalendar(shell.folder);
     current.LoadResults(shell.folder, kind, TableSizing::FileSize);
-    const ImportPlan plan = PlanImport(kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                       current, overwrite, static_cast<double>(shell.today));
+    const ImportPlan plan = PlanImport(kind, csv, current, overwrite, static_cast<double>(shell.today));
+    if (!plan.refused.empty()) {
+        shell.dialogs->Warn(parent, QStringLiteral("取り込めません。何も書き込んでいません。\n%1: %2")
+                                        .arg(path, QString::fromStdString(plan.refused)));
+        return false;
+    }
     QString report = QStringLiteral("追加 %1回、上書き %2回、登録済みのまま %3回、未登録で補った回 %4回、抽選日の追加 %5回")
                          .arg(plan.added)
                          .arg(plan.overwritten)
@@ -91,22 +98,28 @@ bool ImportHistory(QWidget* parent, GameKind kind) {
                          .arg(plan.gapsFilled)
                          .arg(plan.calendarAdded);
     if (!plan.problems.empty()) {
-        report += QStringLiteral("\n\n取り込めなかった行（%1行）:").arg(plan.problems.size());
+        report += QStringLiteral("\n\n取り込めなかった行（%1行）:").arg(plan.rejected);
         for (const auto& p : plan.problems) {
             report += QStringLiteral("\n%1行目: %2").arg(p.line).arg(QString::fromStdString(p.reason));
         }
+        if (plan.rejected > static_cast<int>(plan.problems.size()))
+            report += QStringLiteral("\nほか%1行").arg(plan.rejected - static_cast<int>(plan.problems.size()));
     }
     if (!plan.HasUsableLine()) {
         shell.dialogs->Warn(parent, QStringLiteral("取り込める行がありません。何も書き込んでいません。\n\n") + report);
         return false;
     }
     if (!shell.dialogs->AskYesNo(parent, report + QStringLiteral("\n\nこの内容で取り込みますか？"))) return false;
-    if (const std::error_code error = ApplyImport(shell.folder, kind, plan)) {
+    ImportOutcome outcome;
+    if (const std::error_code error = ApplyImport(shell.folder, kind, plan, &outcome)) {
         shell.dialogs->Warn(parent, QStringLiteral("取り込めませんでした。データは元のままです。\n%1")
                                         .arg(QString::fromStdString(error.message())));
         return false;
     }
-    shell.dialogs->Inform(parent, QStringLiteral("取り込みました。元のファイルは Import_Backup に保存してあります。"));
+    QString done = outcome.written ? QStringLiteral("取り込みました。元のファイルは Import_Backup に保存してあります。")
+                                   : QStringLiteral("変更はありませんでした。");
+    for (const std::string& change : outcome.alsoChanged) done += QStringLiteral("\n") + QString::fromStdString(change);
+    shell.dialogs->Inform(parent, done);
     shell.tables.LoadCalendar(shell.folder);
     return true;
 }

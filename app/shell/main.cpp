@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -74,6 +75,19 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "digitrove: unknown option %s\nTry 'digitrove --help'.\n", arg.c_str());
             return 2;
+        }
+    }
+
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(dataDir, ec);
+        if (!std::filesystem::exists(status)) {
+            std::fprintf(stderr, "digitrove: data folder %s does not exist\n", dataDir.c_str());
+            return 1;
+        }
+        if (!std::filesystem::is_directory(status)) {
+            std::fprintf(stderr, "digitrove: data folder %s is not a folder\n", dataDir.c_str());
+            return 1;
         }
     }
 

@@ -447,3 +447,103 @@ TEST_F(CsvCli, PastRatesAreOutOfTheDrawsWithAResult) {
 }
 
 }  // namespace
+
+// A file of many bad lines lists the first hundred and counts the rest; a UTF-16
+// file is refused with one message and nothing written.
+TEST_F(CsvCli, ImportListsTheFirstHundredRejectedLinesAndRefusesUtf16) {
+    WriteFourDraws();
+    const auto before = temp.Read("Tousen.Dat");
+    std::string text = std::string(kCsvHeader) + "\n";
+    for (int i = 0; i < 250; ++i) text += "\x1B]0;x\x07,2024/01/11,047,1,2,3,4,5\n";
+    text += "5,2024/01/11,047,1,2,3,4,5\n";
+    temp.Write("many.csv", std::vector<std::uint8_t>(text.begin(), text.end()));
+    const Outcome r = Cli({"import", "--game", "3", (temp.Path() / "many.csv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expectedErr;
+    for (int line = 2; line <= 101; ++line)
+        expectedErr += "line " + std::to_string(line) +
+                       ": draw number '\\x1B]0;x\\x07' is not a whole number\n";
+    expectedErr += "... and 150 more lines rejected\n";
+    EXPECT_EQ(r.err, expectedErr);
+    EXPECT_NE(r.out.find("  added:        1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  rejected:     250 lines\n"), std::string::npos) << r.out;
+
+    WriteFourDraws();
+    const std::string utf16("\xFF\xFE" "5\0,\0" "2\0" "0\0", 10);
+    temp.Write("utf16.csv", std::vector<std::uint8_t>(utf16.begin(), utf16.end()));
+    const std::string path = (temp.Path() / "utf16.csv").string();
+    const Outcome refused = Cli({"import", "--game", "3", path});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "digitrove-cli: " + path +
+                               " is UTF-16 text; save it as UTF-8 or code page 932; nothing written\n");
+    EXPECT_EQ(temp.Read("Tousen.Dat"), before);
+}
+
+// An import that brings nothing new leaves the files alone; one that rewrites a
+// file holding more than a load reads says what else changed.
+TEST_F(CsvCli, ImportTellsWhatTheRewriteChangedBeyondItsLines) {
+    const double draw5 = *ParseDate("2024-01-11");
+    const auto tail = RawRecord(5, draw5, -1, {0, 0, 0, 0, 0});
+    std::vector<std::uint8_t> pastTheLimit;
+    for (int k = 5; k <= 32768; ++k) {
+        const auto record = RawRecord(static_cast<std::int16_t>(k), 0, -1, {0, 0, 0, 0, 0});
+        pastTheLimit.insert(pastTheLimit.end(), record.begin(), record.end());
+    }
+    struct Case {
+        std::vector<std::uint8_t> extra;  // after the four records
+        const char* change;
+    };
+    const Case cases[] = {
+        {std::vector<std::uint8_t>(tail.begin(), tail.begin() + 20),
+         "Also changed: Tousen.Dat: the partial record at its end (20 of 32 bytes) completed "
+         "with zeros.\n"},
+        {std::vector<std::uint8_t>(16, 0x7F),
+         "Also changed: Tousen.Dat: the partial record at its end (16 of 32 bytes) dropped.\n"},
+        {pastTheLimit, "Also changed: Tousen.Dat: 1 record past draw 32767 dropped.\n"},
+    };
+    const std::string kept = "1,2024/01/04,123,90001,15001,52001,7501,9001\n";
+    const std::string added = "5,2024/01/11,047,1,2,3,4,5\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        WriteFourDraws();
+        temp.Write("Tousen.Dat", Concat({temp.Read("Tousen.Dat"), c.extra}));
+        const auto before = temp.Read("Tousen.Dat");
+        temp.Write("kept.csv", std::vector<std::uint8_t>(kept.begin(), kept.end()));
+        temp.Write("added.csv", std::vector<std::uint8_t>(added.begin(), added.end()));
+
+        const Outcome same = Cli({"import", "--game", "3", (temp.Path() / "kept.csv").string()});
+        ASSERT_EQ(same.status, 0) << same.err;
+        EXPECT_NE(same.out.find("  kept:         1\n"), std::string::npos) << same.out;
+        EXPECT_EQ(same.out.substr(same.out.size() - 17), "Nothing changed.\n");
+        EXPECT_EQ(same.out.find("Also changed"), std::string::npos) << same.out;
+        EXPECT_EQ(temp.Read("Tousen.Dat"), before);
+
+        const Outcome more = Cli({"import", "--game", "3", (temp.Path() / "added.csv").string()});
+        ASSERT_EQ(more.status, 0) << more.err;
+        EXPECT_NE(more.out.find(c.change), std::string::npos) << more.out;
+        EXPECT_EQ(more.out.find("Nothing changed."), std::string::npos) << more.out;
+    }
+}
+
+// sample-data refuses a folder that holds data; --force replaces it and keeps
+// the old files in Import_Backup.
+TEST_F(CsvCli, SampleDataKeepsRealDataUnlessForced) {
+    WriteFourDraws();
+    const auto results = temp.Read("Tousen.Dat");
+    const auto calendar = temp.Read("Tyusen.Dat");
+    const Outcome refused = Cli({"--today", "2024-06-01", "sample-data"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("already holds data; nothing written"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(temp.Read("Tousen.Dat"), results);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Import_Backup"));
+
+    const Outcome forced = Cli({"--today", "2024-06-01", "sample-data", "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(temp.Read("Tousen.Dat"), results);
+    EXPECT_EQ(temp.Read("Import_Backup/NUMBERS3_Tousen.Dat"), results);
+    EXPECT_EQ(temp.Read("Import_Backup/NUMBERS3_Tyusen.Dat"), calendar);
+    EXPECT_EQ(temp.Read("Import_Backup/NUMBERS4_Tyusen.Dat"), calendar);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Import_Backup" / "NUMBERS4_Tousen4.Dat"));
+}

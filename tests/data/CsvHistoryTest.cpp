@@ -482,3 +482,60 @@ TEST(TextEncoding, Utf8ValidityAndCodePage932) {
 }
 
 }  // namespace
+
+// Hostile files: a huge line, a flood of bad lines, control characters and long
+// fields in the reasons, UTF-16 text, an impossible time of day.
+TEST_F(CsvImport, HostileInputStaysBoundedAndShowsItselfEscaped) {
+    const std::string ok = ",047,1,2,3,4,5\n";
+    const std::string good = "3,2024/01/09" + ok;
+    struct Case {
+        std::string text;
+        int line;            // of the first rejected line
+        const char* reason;  // its reason
+    };
+    const Case cases[] = {
+        {std::string(10'000'000, ',') + "\n" + good, 1, "longer than 1024 bytes"},
+        {std::string(1025, '9') + "\r\n" + good, 1, "longer than 1024 bytes"},
+        {"3,\"2024/01/09\n" + std::string(600, ' ') + "\n" + std::string(600, ' ') + "\n" + good, 1,
+         "a quoted field is not closed"},
+        {"1,\x1B[2J\x07\xC2\x9B" "X,047,1,2,3,4,5\n" + good, 1,
+         "'\\x1B[2J\\x07\\u009BX' is not a date (yyyy/mm/dd or yyyy-mm-dd)"},
+        {"1,2024/01/04,1" + std::string(500, '2') + ",1,2,3,4,5\n" + good, 1,
+         "winning number '122222222222222222222222...' must have 3 digits"},
+        {"1" + std::string(900, '0') + "1,2024/01/04,047,1,2,3,4,5\n" + good, 1,
+         "draw number 100000000000000000000000... is outside 1 to 32767"},
+        {"1,2024/01/04 25:99,047,1,2,3,4,5\n" + good, 1,
+         "'2024/01/04 25:99' is not a date (yyyy/mm/dd or yyyy-mm-dd)"},
+        {"1,2024/01/04 23:60:00,047,1,2,3,4,5\n" + good, 1,
+         "'2024/01/04 23:60:00' is not a date (yyyy/mm/dd or yyyy-mm-dd)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        const ImportPlan plan = PlanImport(kNumbers3, c.text, current, false);
+        ASSERT_EQ(plan.problems.size(), 1u);
+        EXPECT_EQ(plan.rejected, 1);
+        EXPECT_EQ(plan.problems[0].line, c.line);
+        EXPECT_EQ(plan.problems[0].reason, c.reason);
+        EXPECT_EQ(plan.added, 1);  // the good line after it
+        EXPECT_EQ(plan.records.back().Number, 47);
+    }
+
+    // Only the first rejected lines are listed; all are counted.
+    std::string flood;
+    for (int i = 0; i < 5000; ++i) flood += "x,2024/01/09" + ok;
+    const ImportPlan many = PlanImport(kNumbers3, flood + good, current, false);
+    EXPECT_EQ(many.problems.size(), kListedProblems);
+    EXPECT_EQ(many.rejected, 5000);
+    EXPECT_EQ(many.problems.back().line, static_cast<int>(kListedProblems));
+    EXPECT_EQ(many.added, 1);
+
+    // UTF-16 text, with or without a byte-order mark, is refused as a whole.
+    const std::string utf16le("\xFF\xFE" "3\0,\0" "2\0", 8), bare("3\0,\0" "2\0", 6),
+        utf16be("\xFE\xFF\0" "3\0,", 6);
+    for (const std::string& text : {utf16le, bare, utf16be}) {
+        const ImportPlan plan = PlanImport(kNumbers3, text + good, current, false);
+        EXPECT_EQ(plan.refused, "UTF-16 text; save it as UTF-8 or code page 932");
+        EXPECT_FALSE(plan.HasUsableLine());
+        EXPECT_TRUE(plan.problems.empty());
+    }
+}

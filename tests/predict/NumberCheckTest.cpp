@@ -187,3 +187,39 @@ TEST(SplitNumberList, CommasOrBlanksBetweenTheNumbers) {
 }
 
 }  // namespace
+
+// Corrupt records are never scored: each is left out and counted.
+TEST(NumberCheckCorrupt, CorruptRecordsAreLeftOutAndCounted) {
+    struct Case {
+        GameKind kind;
+        int number;
+        int kaisu;  // 0: the slot's own draw
+        std::int32_t box;
+    };
+    const Case cases[] = {
+        {kNumbers3, 10000, 0, 15002},  // scored as a box hit on 000 before
+        {kNumbers3, 1000, 0, 15002},
+        {kNumbers3, -2, 0, 15002},
+        {kNumbers4, 10000, 0, 15002},
+        {kNumbers3, 0, 7, 15002},       // Kaisu of another draw
+        {kNumbers3, 0, 0, -19327352},   // a negative prize
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        LotteryTables tables = WithPrizes({123, 0, 456});
+        TousenRecord& r = tables.TousenTable[1];
+        r.Number = static_cast<std::int16_t>(c.number);
+        if (c.kaisu) r.Kaisu = static_cast<std::int16_t>(c.kaisu);
+        r.Box = c.box;
+        EXPECT_TRUE(IsCorruptRecord(c.kind, r, 2));
+        const CheckReport report = CheckNumbers(c.kind, tables, {0}, 1, 3);
+        EXPECT_TRUE(report.hits.empty());
+        EXPECT_EQ(report.won, 0);
+        EXPECT_EQ(report.draws, 2);
+        EXPECT_EQ(report.corrupt, 1);
+        EXPECT_EQ(report.firstCorrupt, 2);
+    }
+    const LotteryTables sound = WithPrizes({123, 0, 456});
+    EXPECT_FALSE(IsCorruptRecord(kNumbers3, sound.TousenTable[1], 2));
+    EXPECT_EQ(CheckNumbers(kNumbers3, sound, {0}, 1, 3).hits.size(), 1u);
+}
