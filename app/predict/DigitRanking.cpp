@@ -1,6 +1,8 @@
 #include "DigitRanking.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace digitrove {
@@ -34,6 +36,10 @@ void FindMaxMinDigits(const DigitCounts& counts, DigitList& hot, DigitList& cold
 }
 
 std::int32_t RoundHalfEven(double value) {
+    // Values past the 32-bit range (a serial of many digits) stop at its ends.
+    if (std::isnan(value)) return 0;
+    value = std::clamp(value, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                       static_cast<double>(std::numeric_limits<std::int32_t>::max()));
     const double floor = std::floor(value);
     const double rest = value - floor;
     double result = floor;

@@ -29,6 +29,8 @@ TEST(News, ReadsTheSerialAndTheText) {
         {QStringLiteral("3\r\n\r\n\r\nお知らせです\r\n"), 3, QStringLiteral("お知らせです")},  // blank lines after the serial go
         {QStringLiteral("2.5 本日\r\nx"), 2, QStringLiteral("x")},  // the number at the start, halves to even
         {QStringLiteral("none\r\nx\r\n"), 0, QStringLiteral("x")},
+        {QStringLiteral("99999999999\r\nx"), 2147483647, QStringLiteral("x")},  // past the range: its end
+        {QStringLiteral("999999999999999999999999999999.5\r\nx"), 2147483647, QStringLiteral("x")},
     };
     for (const auto& c : cases) {
         TempFolder temp;
