@@ -131,6 +131,19 @@ void RequireReadableFolder(const DataFolder& folder) {
     ::closedir(dir);
 }
 
+FolderLock LockDataFolder(const DataFolder& folder) {
+    FolderLock lock(folder.Root());
+    if (lock.Error() == FolderInUse()) {
+        throw DataError("data folder " + folder.Root().string() +
+                        " is in use by another program (digitrove or digitrove-cli); nothing written");
+    }
+    if (!lock.Held()) {
+        throw DataError("cannot lock data folder " + folder.Root().string() + ": " + lock.Error().message() +
+                        "; nothing written");
+    }
+    return lock;
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         std::vector<CommandSpec> definitions;

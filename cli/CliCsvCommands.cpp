@@ -108,6 +108,8 @@ int ImportCommand(const CliContext& c) {
                             ec.message());
     }
     RequireReadableFolder(c.folder);
+    // From the reading of the files to the last rename, no other writer comes between.
+    const FolderLock lock = LockDataFolder(c.folder);
     LotteryTables tables;
     tables.LoadCalendar(c.folder);
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
