@@ -131,15 +131,14 @@ void RequireReadableFolder(const DataFolder& folder) {
     ::closedir(dir);
 }
 
-FolderLock LockDataFolder(const DataFolder& folder) {
+FolderLock LockDataFolder(const DataFolder& folder, const std::string& cannotWrite) {
     FolderLock lock(folder.Root());
     if (lock.Error() == FolderInUse()) {
         throw DataError("data folder " + folder.Root().string() +
                         " is in use by another program (digitrove or digitrove-cli); nothing written");
     }
     if (!lock.Held()) {
-        throw DataError("cannot lock data folder " + folder.Root().string() + ": " + lock.Error().message() +
-                        "; nothing written");
+        throw DataError(cannotWrite + ": " + lock.Error().message() + "; nothing written");
     }
     return lock;
 }

@@ -63,7 +63,8 @@ int LastDrawsOption(const CliArguments& args);
 void RequireReadableFolder(const DataFolder& folder);
 // Takes the lock of the folder for a command that writes into it, for as long
 // as the result lives. When another writer holds it past the short wait, a
-// DataError says that the folder is in use and nothing was written.
-FolderLock LockDataFolder(const DataFolder& folder);
+// DataError says that the folder is in use and nothing was written; any other
+// failure to lock is told after `cannotWrite`.
+FolderLock LockDataFolder(const DataFolder& folder, const std::string& cannotWrite);
 
 }  // namespace digitrove::cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "CliCommands.h"
@@ -108,13 +109,20 @@ int ImportCommand(const CliContext& c) {
                             ec.message());
     }
     RequireReadableFolder(c.folder);
-    // From the reading of the files to the last rename, no other writer comes between.
-    const FolderLock lock = LockDataFolder(c.folder);
     LotteryTables tables;
     tables.LoadCalendar(c.folder);
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
 
-    const ImportPlan plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"), c.today);
+    ImportPlan plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"), c.today);
+    std::optional<FolderLock> lock;
+    if (plan.HasUsableLine()) {
+        // From the reading of the files to the last rename no other writer comes
+        // between: the plan is made again on the files as they are under the lock.
+        lock.emplace(LockDataFolder(c.folder, "cannot write the imported results into " + c.folder.Root().string()));
+        tables.LoadCalendar(c.folder);
+        tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+        plan = PlanImport(kind, bytes, tables, c.args.Has("--overwrite"), c.today);
+    }
     for (const ImportProblem& problem : plan.problems)
         c.err << "line " << problem.line << ": " << problem.reason << '\n';
     if (!plan.HasUsableLine())

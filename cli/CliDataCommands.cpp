@@ -168,7 +168,7 @@ int SampleDataCommand(const CliContext& c) {
 
     std::error_code created;  // a folder that cannot be made is reported by the lock
     std::filesystem::create_directories(target.Root(), created);
-    const FolderLock lock = LockDataFolder(target);
+    const FolderLock lock = LockDataFolder(target, "cannot write sample data into " + target.Root().string());
     if (c.args.Has("--if-empty") && (target.Contains(kTyusenFileName) ||
                                      target.Contains(kTousen3FileName) ||
                                      target.Contains(kTousen4FileName))) {
