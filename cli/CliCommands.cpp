@@ -133,6 +133,18 @@ void RequireReadableFolder(const DataFolder& folder) {
     ::closedir(dir);
 }
 
+FolderLock LockDataFolder(const DataFolder& folder, const std::string& cannotWrite) {
+    FolderLock lock(folder.Root());
+    if (lock.Error() == FolderInUse()) {
+        throw DataError("data folder " + folder.Root().string() +
+                        " is in use by another program (digitrove or digitrove-cli); nothing written");
+    }
+    if (!lock.Held()) {
+        throw DataError(cannotWrite + ": " + lock.Error().message() + "; nothing written");
+    }
+    return lock;
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         std::vector<CommandSpec> definitions;

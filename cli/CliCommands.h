@@ -6,6 +6,7 @@
 
 #include "CliArguments.h"
 #include "DataFolder.h"
+#include "FolderLock.h"
 #include "GameKind.h"
 
 namespace digitrove::cli {
@@ -60,5 +61,10 @@ std::string MethodOption(const CliArguments& args, GameKind kind);
 // The number of draws of --last (default 50), from 1 up.
 int LastDrawsOption(const CliArguments& args);
 void RequireReadableFolder(const DataFolder& folder);
+// Takes the lock of the folder for a command that writes into it, for as long
+// as the result lives. When another writer holds it past the short wait, a
+// DataError says that the folder is in use and nothing was written; any other
+// failure to lock is told after `cannotWrite`.
+FolderLock LockDataFolder(const DataFolder& folder, const std::string& cannotWrite);
 
 }  // namespace digitrove::cli

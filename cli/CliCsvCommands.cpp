@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "CliCommands.h"
@@ -111,9 +112,21 @@ int ImportCommand(const CliContext& c) {
     tables.LoadCalendar(c.folder);
     tables.LoadResults(c.folder, kind, TableSizing::FileSize);
 
-    const ImportPlan plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
+    ImportPlan plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
     if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
     if (!plan.refused.empty()) throw DataError(path + " is " + plan.refused + "; nothing written");
+    std::optional<FolderLock> lock;
+    if (plan.HasUsableLine()) {
+        // From the reading of the files to the last rename no other writer comes
+        // between: the plan is made again on the files as they are under the lock.
+        lock.emplace(LockDataFolder(c.folder, "cannot write the imported results into " + c.folder.Root().string()));
+        tables.LoadCalendar(c.folder);
+        tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+        csv.clear();
+        csv.seekg(0);
+        plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
+        if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
+    }
     for (const ImportProblem& problem : plan.problems)
         c.err << "line " << problem.line << ": " << problem.reason << '\n';
     if (plan.rejected > static_cast<int>(plan.problems.size())) {

@@ -176,6 +176,9 @@ int SampleDataCommand(const CliContext& c) {
     const auto seed = c.args.Integer("--seed").value_or(1);
     if (seed < 0) throw UsageError("--seed must not be negative");
 
+    std::error_code created;  // a folder that cannot be made is reported by the lock
+    std::filesystem::create_directories(target.Root(), created);
+    const FolderLock lock = LockDataFolder(target, "cannot write sample data into " + target.Root().string());
     if (c.args.Has("--if-empty") && (target.Contains(kTyusenFileName) ||
                                      target.Contains(kTousen3FileName) ||
                                      target.Contains(kTousen4FileName))) {

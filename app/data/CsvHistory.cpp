@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 
+#include "FolderLock.h"
 #include "LotteryFiles.h"
 #include "OleDate.h"
 #include "TextEncoding.h"
@@ -541,27 +542,6 @@ std::error_code ReadDataFile(const std::filesystem::path& path,
     return {};
 }
 
-std::error_code WriteWholeFile(const std::filesystem::path& path,
-                               const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return LastError();
-    std::error_code ec;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ec = n < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (!ec && ::fsync(fd) != 0) ec = LastError();
-    if (::close(fd) != 0 && !ec) ec = LastError();
-    if (ec) ::unlink(path.c_str());
-    return ec;
-}
-
 // One data file to replace: where it goes, its old and new bytes, its staged copy.
 struct Replacement {
     std::string_view name;
@@ -818,10 +798,7 @@ std::error_code ApplyImport(const DataFolder& folder, GameKind kind, const Impor
     // The new files beside the old ones.
     for (Replacement& f : files) {
         if (!f.write) continue;
-        f.staged = f.target;
-        f.staged += ".import";
-        if (const auto ec = WriteWholeFile(f.staged, f.bytes)) {
-            f.staged.clear();
+        if (const auto ec = StageFile(f.target, f.bytes, f.staged)) {
             unstage();
             return ec;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ByteOrder.h"
+#include "FolderLock.h"
 
 namespace digitrove {
 namespace {
@@ -199,19 +200,8 @@ std::vector<std::uint8_t> PackTousenFile(std::span<const TousenRecord> records) 
 std::error_code ReplaceDataFile(const DataFolder& folder, std::string_view name,
                                 std::span<const std::uint8_t> bytes) {
     const std::filesystem::path target = folder.Resolve(name);
-    std::filesystem::path temp = target;
-    temp += ".part";
-    {
-        FileHandle file(temp, O_WRONLY | O_CREAT | O_TRUNC);
-        if (!file.IsOpen()) return LastError();
-        std::error_code ec = WriteAll(file, bytes.data(), bytes.size(), 0);
-        if (!ec && ::fsync(file.Get()) != 0) ec = LastError();
-        if (const auto closeError = file.Close(); !ec) ec = closeError;
-        if (ec) {
-            ::unlink(temp.c_str());
-            return ec;
-        }
-    }
+    std::filesystem::path temp;
+    if (const auto ec = StageFile(target, bytes, temp)) return ec;
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const auto ec = LastError();
         ::unlink(temp.c_str());

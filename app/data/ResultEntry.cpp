@@ -1,11 +1,17 @@
 #include "ResultEntry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <vector>
 
+#include "FolderLock.h"
 #include "LotteryFiles.h"
 
 namespace digitrove {
@@ -32,6 +38,48 @@ bool TypedDigitsOnly(std::string_view text) {
         if ((c < '0' || c > '9') && c != '.') return false;
     }
     return true;
+}
+
+// Reads the result file of `kind` into `bytes`, cut or padded with zeros to its
+// whole count of records as a load counts them, and checks that `tables`
+// holds exactly those records.
+std::error_code ReadLoadedRecords(const DataFolder& folder, GameKind kind, const LotteryTables& tables,
+                                  std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    const std::filesystem::path path = folder.Resolve(ResultFileName(kind));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) return {errno, std::generic_category()};
+    if (fd >= 0) {
+        std::error_code ec;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            ec = {errno, std::generic_category()};
+        } else if (S_ISDIR(st.st_mode)) {
+            ec = std::make_error_code(std::errc::is_a_directory);
+        } else if (!S_ISREG(st.st_mode)) {
+            ec = std::make_error_code(std::errc::invalid_argument);
+        }
+        std::uint8_t buffer[65536];
+        while (!ec) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ec = {errno, std::generic_category()};
+            if (n <= 0) break;
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+        ::close(fd);
+        if (ec) return ec;
+    }
+    bytes.resize(static_cast<std::size_t>(EntryCount(bytes.size(), kTousenRecordSize)) * kTousenRecordSize, 0);
+    // A load stops at the last draw number a record can hold.
+    const std::size_t count = std::min<std::size_t>(bytes.size() / kTousenRecordSize, kMaxDrawNumber);
+    if (tables.TousenCount < 0 || static_cast<std::size_t>(tables.TousenCount) != count ||
+        tables.TousenTable.size() < count ||
+        !std::ranges::equal(PackTousenFile(std::span<const TousenRecord>(tables.TousenTable).first(count)),
+                            std::span<const std::uint8_t>(bytes).first(count * kTousenRecordSize))) {
+        return ChangedSinceLoaded();
+    }
+    return {};
 }
 
 }  // namespace
@@ -106,22 +154,22 @@ EntryProblem CheckEntry(const EntryInput& input, const LotteryTables& tables, To
     return EntryProblem::None;
 }
 
+std::error_code CheckLoadedResults(const DataFolder& folder, GameKind kind, const LotteryTables& tables) {
+    std::vector<std::uint8_t> bytes;
+    return ReadLoadedRecords(folder, kind, tables, bytes);
+}
+
 std::error_code RegisterResult(const DataFolder& folder, GameKind kind, const LotteryTables& tables,
                                const TousenRecord& record) {
     if (record.Kaisu < 1) return std::make_error_code(std::errc::invalid_argument);
-    const std::string_view name = ResultFileName(kind);
+    const FolderLock lock(folder.Root());
+    if (!lock.Held()) return lock.Error();
 
     // The file as it stands now, whole records only (a stray partial record at
     // the end is where the next record goes, as an append would put it).
     std::vector<std::uint8_t> bytes;
-    if (DataFileSize(folder, name) > 0) {
-        std::ifstream in(folder.Resolve(name), std::ios::binary);
-        if (!in) return std::make_error_code(std::errc::io_error);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::make_error_code(std::errc::io_error);
-    }
-    const auto records = static_cast<std::size_t>(CountTousen(folder, kind));
-    bytes.resize(records * kTousenRecordSize, 0);
+    if (const auto ec = ReadLoadedRecords(folder, kind, tables, bytes)) return ec;
+    const auto records = bytes.size() / kTousenRecordSize;
 
     const auto slot = static_cast<std::size_t>(record.Kaisu - 1);
     for (std::size_t s = records; s < slot; ++s) {
@@ -132,7 +180,13 @@ std::error_code RegisterResult(const DataFolder& folder, GameKind kind, const Lo
     if (bytes.size() < (slot + 1) * kTousenRecordSize) bytes.resize((slot + 1) * kTousenRecordSize);
     const auto packed = PackTousenRecord(record);
     std::copy(packed.begin(), packed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(slot * kTousenRecordSize));
-    return ReplaceDataFile(folder, name, bytes);
+    return ReplaceDataFile(folder, ResultFileName(kind), bytes);
+}
+
+std::error_code ClearResult(const DataFolder& folder, GameKind kind, const LotteryTables& tables, int drawNumber) {
+    const TousenRecord* loaded = drawNumber <= tables.TousenCount ? tables.Record(drawNumber) : nullptr;
+    if (!loaded) return std::make_error_code(std::errc::invalid_argument);
+    return RegisterResult(folder, kind, tables, NotRegisteredRecord(static_cast<std::int16_t>(drawNumber), loaded->TDate));
 }
 
 }  // namespace digitrove

@@ -46,11 +46,23 @@ struct EntryInput {
 // even. `tables` holds the calendar and the game's results as last loaded.
 EntryProblem CheckEntry(const EntryInput& input, const LotteryTables& tables, TousenRecord& record);
 
+// Whether the result file of `kind` still holds, record for record, what
+// `tables` was loaded from: nothing when it does, ChangedSinceLoaded() when
+// another writer changed it since, or the error that kept it from being read.
+// A missing file holds no record.
+std::error_code CheckLoadedResults(const DataFolder& folder, GameKind kind, const LotteryTables& tables);
+
 // Writes the record at its draw's slot. A draw past the end of the file is
 // reached through not-registered records (with their calendar dates) for the
 // draws in between. The file is replaced as a whole, so a failed write leaves
-// it as it was.
+// it as it was. The write holds the folder's lock, and writes nothing when the
+// folder is in use (FolderInUse()) or the file changed since `tables` was
+// loaded (ChangedSinceLoaded()).
 std::error_code RegisterResult(const DataFolder& folder, GameKind kind, const LotteryTables& tables,
                                const TousenRecord& record);
+
+// Clears a draw the loaded table holds (a not-registered record with the draw's
+// date from the table), as RegisterResult writes.
+std::error_code ClearResult(const DataFolder& folder, GameKind kind, const LotteryTables& tables, int drawNumber);
 
 }  // namespace digitrove

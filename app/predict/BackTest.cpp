@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 
+#include "FolderLock.h"
 #include "HitChance.h"
 
 namespace digitrove {
@@ -30,6 +32,15 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
     BackTestSummary& s = result.summary;
     s.kind = kind;
     s.report = report.empty() ? folder.Resolve(three ? kBackTestReport3 : kBackTestReport4) : report;
+    // The report in the data folder is written under the folder's lock.
+    std::optional<FolderLock> lock;
+    if (report.empty()) {
+        lock.emplace(folder.Root());
+        if (!lock->Held()) {
+            result.error = lock->Error();
+            return result;
+        }
+    }
 
     tables.LoadResults(folder, kind, TableSizing::FileSize);
     const int last = FindNextDraw(tables.TyusenDates, tables.TyusenCount, today);

@@ -11,7 +11,9 @@
 #include "Bitmap.h"
 #include "Dialogs.h"
 #include "HistoryTools.h"
+#include "FolderLock.h"
 #include "LotteryFiles.h"
+#include "ResultEntry.h"
 #include "PictureButton.h"
 #include "ResultsFormat.h"
 #include "ScreenFitting.h"
@@ -327,9 +329,15 @@ void TousenDsp3::DelButton_Click() {
         unsetCursor();
         return;
     }
-    const std::error_code error = ClearTousenAt(shell.folder, shell.gameKind, select_kaisu, shell.tables.TousenTable);
+    const std::error_code error = ClearResult(shell.folder, shell.gameKind, shell.tables, select_kaisu);
     unsetCursor();
-    if (error) {
+    if (error == ChangedSinceLoaded()) {
+        shell.dialogs->Beep();
+        shell.dialogs->Warn(this, QStringLiteral("データファイルが他のプログラムによって変更されていたため、削除しませんでした。\n"
+                                                 "最新の内容を読み込み直します。"));
+    } else if (error == FolderInUse()) {
+        shell.dialogs->Warn(this, QStringLiteral("削除できませんでした。\n%1").arg(FolderInUseText()));
+    } else if (error) {
         shell.dialogs->Warn(this, QStringLiteral("削除できませんでした。\n%1").arg(QString::fromStdString(error.message())));
     }
     RefreshKeepingPosition();

@@ -9,6 +9,7 @@
 
 #include "Dialogs.h"
 #include "Digits.h"
+#include "FolderLock.h"
 #include "MainForm.h"
 #include "OleDate.h"
 #include "PictureButton.h"
@@ -229,6 +230,17 @@ void TousenSet::TourokuButton_Click() {
     setCursor(Qt::WaitCursor);
     const std::error_code error = RegisterResult(shell.folder, kind, shell.tables, record);
     unsetCursor();
+    if (error == ChangedSinceLoaded()) {
+        // What the screen shows is out of date: the table reloads once it closes.
+        Complain(QStringLiteral("データファイルが他のプログラムによって変更されていたため、登録しませんでした。\n"
+                                "最新の内容を読み込み直します。"));
+        reject();
+        return;
+    }
+    if (error == FolderInUse()) {
+        Complain(QStringLiteral("結果を保存できませんでした。入力はそのまま残っています。\n%1").arg(FolderInUseText()));
+        return;
+    }
     if (error) {
         Complain(QStringLiteral("結果を保存できませんでした。入力はそのまま残っています。\n%1")
                      .arg(QString::fromStdString(error.message())));

@@ -46,4 +46,8 @@ void QtDialogs::Notify(QWidget* parent, const QString& text) {
     ShowBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
 }
 
+QString FolderInUseText() {
+    return QStringLiteral("データフォルダを他のプログラムが使用中です。しばらくしてからもう一度お試しください。");
+}
+
 }  // namespace digitrove

@@ -32,4 +32,8 @@ public:
     void Notify(QWidget* parent, const QString& text) override;
 };
 
+// The line telling that another program (the tool, another copy of this one)
+// is writing into the data folder, so nothing was written.
+QString FolderInUseText();
+
 }  // namespace digitrove

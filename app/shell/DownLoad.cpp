@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "Dialogs.h"
+#include "FolderLock.h"
 #include "MainForm.h"
 #include "PictureButton.h"
 #include "ScreenFitting.h"
@@ -43,8 +44,8 @@ bool CopyOver(const std::filesystem::path& from, const std::filesystem::path& to
 // deleted while it runs, puts the files back all the same, and deletes itself.
 class DownloadJob : public QObject {
 public:
-    DownloadJob(DownLoad* screen, const std::array<bool, std::size(kDataFiles)>& existed)
-        : screen_(screen), existed_(existed) {}
+    DownloadJob(DownLoad* screen, const std::array<bool, std::size(kDataFiles)>& existed, FolderLock lock)
+        : screen_(screen), existed_(existed), lock_(std::move(lock)) {}
 
     // Called on the worker thread, from inside the library's call.
     static int16_t Report(const QString& fileName, int32_t received, int32_t total) {
@@ -106,6 +107,7 @@ private:
                 }
             }
         }
+        lock_.reset();  // the files are whole again: other writers may come
         busy_.reset();
         if (screen_) {
             screen_->job_ = nullptr;
@@ -122,6 +124,7 @@ private:
     QThread* thread_ = nullptr;
     QString previousFolder_;
     std::optional<BusyToken> busy_{std::in_place};
+    std::optional<FolderLock> lock_;  // from the backup to the end of the restore
 };
 
 TroveDownFunctions& TroveDownLibrary() {
@@ -217,6 +220,15 @@ void DownLoad::Timer1_Timer() {
     if (busy_ || DownloadJob::Running() || !isVisible()) return;
     busy_ = true;
     const DataFolder& folder = Shell().folder;
+    // No other writer comes between the backup, the download and the restore.
+    FolderLock lock(folder.Root());
+    if (!lock.Held()) {
+        Shell().dialogs->Warn(this, QStringLiteral("ダウンロードしませんでした。\n%1")
+                                        .arg(lock.Error() == FolderInUse() ? FolderInUseText()
+                                                                          : QString::fromStdString(lock.Error().message())));
+        Finish(false);
+        return;
+    }
     const std::filesystem::path backup = folder.Root() / kBackupFolderName;
     std::error_code ec;
     if (!std::filesystem::exists(backup, ec)) std::filesystem::create_directory(backup, ec);
@@ -255,7 +267,7 @@ void DownLoad::Timer1_Timer() {
     }
 
     // The library's call runs on a worker thread; the job ends this screen.
-    job_ = new DownloadJob(this, existed);
+    job_ = new DownloadJob(this, existed, std::move(lock));
     job_->Start();
 }
 

@@ -7,6 +7,7 @@
 
 #include "ByteOrder.h"
 #include "DigitRanking.h"
+#include "FolderLock.h"
 #include "MainForm.h"
 #include "PictureButton.h"
 #include "ResultEntry.h"
@@ -60,7 +61,8 @@ bool ShowNewsIfNew(QWidget* parent) {
     ReadNewsText(folder, serial, text);
     const std::int32_t last = ReadNewsSerial(folder);
     if (serial <= last || serial <= 0) return false;
-    WriteNewsSerial(folder, serial);
+    // A folder another writer holds keeps the old serial: the notice comes again next time.
+    if (const FolderLock lock(folder.Root()); lock.Held()) WriteNewsSerial(folder, serial);
     News news(parent);
     news.Text1->setPlainText(text);
     news.exec();

@@ -257,6 +257,44 @@ TEST_F(ResultsScreen, UpdateShowsTheRecordAndOverwritesIt) {
     EXPECT_EQ(screen->CellText(kNumbers4, 1, 2), QStringLiteral("0002"));
 }
 
+// Another process changes the result file while the table is open: a delete
+// or a registration then writes nothing stale, the table reloads and the user
+// is told.
+TEST_F(ResultsScreen, WritesNothingStaleAfterTheFileChangedUnderneath) {
+    const QString changed = QStringLiteral("データファイルが他のプログラムによって変更されていたため、");
+    Write(kNumbers3, {101, 102, 103, 104, 105, 106, 107, 108});
+    TousenDsp3* screen = Open();
+
+    // The file is shortened to three records; deleting draw 8 then.
+    screen->VScroll1->setValue(3);
+    ClickChild(screen, "Kaisu4");
+    ASSERT_EQ(screen->select_kaisu, 8);
+    Write(kNumbers3, {101, 102, 103});
+    const auto shortened = Records(kNumbers3);
+    rig.dialogs.answers = {true};
+    ClickChild(screen, "DelButton");
+    EXPECT_EQ(Records(kNumbers3), shortened);
+    ASSERT_EQ(rig.dialogs.warnings.size(), 1);
+    EXPECT_TRUE(rig.dialogs.warnings.last().startsWith(changed)) << rig.dialogs.warnings.last().toStdString();
+    EXPECT_EQ(Shell().tables.TousenCount, 3);  // reloaded
+
+    // Draw 2 is corrected outside while the entry screen shows the old value.
+    screen->VScroll1->setValue(0);
+    ClickChild(screen, "Kaisu1");
+    ASSERT_EQ(screen->select_kaisu, 2);
+    WhenEntryOpens([this](TousenSet* entry) {
+        EXPECT_EQ(Field(entry, "NumberText")->text(), QStringLiteral("102"));
+        Write(kNumbers3, {101, 999, 103});
+        ClickChild(entry, "TourokuButton");
+        EXPECT_FALSE(entry->isVisible());
+    });
+    ClickChild(screen, "UpdateButton");
+    EXPECT_EQ(Records(kNumbers3)[1].Number, 999);
+    ASSERT_EQ(rig.dialogs.warnings.size(), 2);
+    EXPECT_TRUE(rig.dialogs.warnings.last().startsWith(changed)) << rig.dialogs.warnings.last().toStdString();
+    EXPECT_EQ(screen->CellText(kNumbers3, 1, 2), QStringLiteral("999"));
+}
+
 // The entry screen alone, on the NUMBERS3 results loaded as the table leaves them.
 class EntryScreen : public ResultsScreen {
 protected:
