@@ -1,5 +1,6 @@
 #include "TousenDsp3.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -55,6 +56,20 @@ protected:
 private:
     std::function<void()> onClick_;
 };
+
+// Shows a value whole: a text wider than its cell (a five-digit draw, a
+// seven-digit prize, a damaged record's value) gets a smaller font that fits.
+void SetCellText(QLabel* cell, const QString& text) {
+    if (!cell->property("basePixelSize").isValid()) cell->setProperty("basePixelSize", cell->font().pixelSize());
+    QFont font = cell->font();
+    const int room = cell->contentsRect().width() - 2 * std::max(0, cell->indent()) - 2;
+    for (int size = cell->property("basePixelSize").toInt(); size >= 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+    if (font != cell->font()) cell->setFont(font);
+    cell->setText(text);
+}
 
 QString CellStyle(bool selected) {
     return selected ? QStringLiteral("border: 1px solid #2b2f45; background: rgb(255,0,0); color: white;")
@@ -237,10 +252,10 @@ void TousenDsp3::VScroll1_Change() {
         }
         const TousenRecord& rec = shell.tables.TousenTable[static_cast<std::size_t>(slot)];
         const std::int32_t prizes[5] = {rec.Straight, rec.Box, rec.SetStraight, rec.SetBox, rec.Mini};
-        cells[0]->setText(QString::number(rec.Kaisu));
-        cells[1]->setText(ShortDate(rec.TDate));
-        cells[2]->setText(WinningNumberText(rec.Number, kind));
-        for (int c = 3; c < columns; ++c) cells[static_cast<std::size_t>(c)]->setText(FormatPrize(prizes[c - 3]));
+        SetCellText(cells[0], QString::number(rec.Kaisu));
+        SetCellText(cells[1], ShortDate(rec.TDate));
+        SetCellText(cells[2], WinningNumberText(rec.Number, kind));
+        for (int c = 3; c < columns; ++c) SetCellText(cells[static_cast<std::size_t>(c)], FormatPrize(prizes[c - 3]));
     }
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "ScreenFitting.h"
+#include <QFontMetrics>
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include "LotteryFiles.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
+#include "ScreenFitting.h"
 #include "ShellRig.h"
 #include "TousenDsp3.h"
 #include "TousenSet.h"
@@ -186,6 +189,39 @@ TEST_F(ResultsScreen, BlankRowsTakeNoSelectionBar) {
         ClickChild(screen, "UpdateButton");
         EXPECT_EQ(rig.dialogs.warnings.size(), 1);  // still nothing selected
         rig.dialogs.warnings.clear();
+    }
+}
+
+TEST_F(ResultsScreen, EveryValueShowsWholeInItsCell) {
+    Write(kNumbers3, {101, 102});
+    // The widest values a record can hold: a seven-digit prize as the entry
+    // screen takes it, a five-digit draw, and a damaged record's negative prize.
+    const DataFolder folder(rig.temp.Path());
+    std::vector<TousenRecord> records = {
+        {1, kFirstDate + 1, 101, 1234567, 9999999, 0, 0, 1234567},
+        {12345, kFirstDate + 2, 102, -2147483647 - 1, 0, 2147483647, 0, 0},  // a draw number not its slot's
+    };
+    ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kNumbers3), PackTousenFile(records)));
+    TousenDsp3* screen = Open();
+    struct Case {
+        int row, column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 3, "1,234,567"}, {0, 4, "9,999,999"}, {0, 7, "1,234,567"}, {1, 3, "-2,147,483,648"}, {1, 5, "2,147,483,647"},
+        {1, 0, "12345"},
+        {0, 0, "1"},  // short texts keep their size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(screen->CellText(kNumbers3, c.row, c.column), QString::fromUtf8(c.text));
+        static const char* const kNames[8] = {"Kaisu", "TDate", "Number", "MStraight", "MBox", "MSetStraight", "MSetBox", "MMini"};
+        auto* cell = screen->findChild<QLabel*>(QString::fromLatin1(kNames[c.column]) + QString::number(c.row));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_LE(QFontMetrics(cell->font()).horizontalAdvance(cell->text()), cell->contentsRect().width() - 2);
+        if (c.text == std::string("1")) {
+            EXPECT_EQ(cell->font().pixelSize(), PointPixels(17.25));
+        }
     }
 }
 
