@@ -201,7 +201,7 @@ bool FinishesWithoutWaiting(const std::filesystem::path& fifo, Load load) {
     return false;
 }
 
-TEST(LotteryTablesTest, AFileThatCannotBeReadIsAnErrorNotAnEmptyOrZeroHistory) {
+TEST(LotteryTablesLoad, AFileThatCannotBeReadIsAnErrorNotAnEmptyOrZeroHistory) {
     for (const auto& c : kBlockedFiles) {
         for (const std::string name : {"Tyusen.Dat", "Tousen.Dat"}) {
             SCOPED_TRACE(name + " " + c.reason);
@@ -229,7 +229,7 @@ TEST(LotteryTablesTest, AFileThatCannotBeReadIsAnErrorNotAnEmptyOrZeroHistory) {
     }
 }
 
-TEST(LotteryTablesTest, AMissingFileIsAnEmptyHistoryWithoutError) {
+TEST(LotteryTablesLoad, AMissingFileIsAnEmptyHistoryWithoutError) {
     TempFolder temp;
     const DataFolder folder(temp.Path());
     LotteryTables tables;
