@@ -131,6 +131,19 @@ void RequireReadableFolder(const DataFolder& folder) {
     ::closedir(dir);
 }
 
+void RequireDataFile(const DataFolder& folder, std::string_view name, const std::string& what) {
+    RequireReadableFolder(folder);
+    ThrowIfUnreadable(CheckDataFile(folder, name));
+    if (DataFileSize(folder, name) < 0) {
+        throw DataError("no " + what + " in " + folder.Root().string() + " (" + std::string(name) +
+                        " is missing)");
+    }
+}
+
+void ThrowIfUnreadable(const DataFileError& error) {
+    if (error) throw DataError(error.Describe());
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         std::vector<CommandSpec> definitions;

@@ -2,11 +2,13 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CliArguments.h"
 #include "DataFolder.h"
 #include "GameKind.h"
+#include "LotteryFiles.h"
 
 namespace digitrove::cli {
 
@@ -60,5 +62,10 @@ std::string MethodOption(const CliArguments& args, GameKind kind);
 // The number of draws of --last (default 50), from 1 up.
 int LastDrawsOption(const CliArguments& args);
 void RequireReadableFolder(const DataFolder& folder);
+// Throws when the folder or the data file `name` cannot be read, or when the
+// file is missing (`what` names what it holds: "NUMBERS3 results").
+void RequireDataFile(const DataFolder& folder, std::string_view name, const std::string& what);
+// Throws the DataError of a data file that a load could not read.
+void ThrowIfUnreadable(const DataFileError& error);
 
 }  // namespace digitrove::cli

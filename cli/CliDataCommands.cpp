@@ -17,20 +17,6 @@ namespace {
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-// Throws when a data file is missing or cannot be opened; the loaders themselves
-// would quietly treat either as an empty file.
-void RequireReadableFile(const DataFolder& folder, std::string_view name, const std::string& what) {
-    RequireReadableFolder(folder);
-    const auto path = folder.Resolve(name);
-    if (DataFileSize(folder, name) < 0) {
-        throw DataError("no " + what + " in " + folder.Root().string() + " (" + std::string(name) +
-                        " is missing)");
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw DataError("cannot read " + path.string() + ": " + std::strerror(errno));
-    ::close(fd);
-}
-
 // Tells what of a file's length does not make whole entries, and what lies past
 // the last draw a table can hold.
 void WarnAboutLength(const CliContext& c, std::string_view name, std::size_t entrySize,
@@ -80,10 +66,10 @@ std::string PaddedNumber(int number, GameKind kind) {
 }  // namespace
 
 int NextDrawCommand(const CliContext& c) {
-    RequireReadableFile(c.folder, kTyusenFileName, "draw calendar");
+    RequireDataFile(c.folder, kTyusenFileName, "draw calendar");
     WarnAboutLength(c, kTyusenFileName, kTyusenEntrySize, "entry");
     LotteryTables tables;
-    tables.LoadCalendar(c.folder);
+    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
 
     int invalid = 0, firstInvalid = 0;
     for (int i = 0; i < tables.TyusenCount; ++i) {
@@ -99,8 +85,8 @@ int NextDrawCommand(const CliContext& c) {
     int target = next;
     if (next != 0) {
         LotteryTables results[2] = {tables, tables};
-        results[0].LoadResults(c.folder, kNumbers3, TableSizing::FileSize);
-        results[1].LoadResults(c.folder, kNumbers4, TableSizing::FileSize);
+        ThrowIfUnreadable(results[0].LoadResults(c.folder, kNumbers3, TableSizing::FileSize));
+        ThrowIfUnreadable(results[1].LoadResults(c.folder, kNumbers4, TableSizing::FileSize));
         const int three = FindTargetDraw(results[0], c.today);
         const int four = FindTargetDraw(results[1], c.today);
         if (three != next && four != next) target = three;
@@ -124,11 +110,11 @@ int NextDrawCommand(const CliContext& c) {
 int ResultsCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
     const std::string_view name = ResultFileName(kind);
-    RequireReadableFile(c.folder, name, std::string(GameName(kind)) + " results");
+    RequireDataFile(c.folder, name, std::string(GameName(kind)) + " results");
     WarnAboutLength(c, name, kTousenRecordSize, "record");
 
     LotteryTables tables;
-    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
     const bool csv = c.args.Has("--csv");
     if (csv) {
         c.out << "draw,date,number,straight,box,set_straight,set_box,mini\n";
