@@ -254,8 +254,15 @@ std::vector<std::uint8_t> PackTousenFile(std::span<const TousenRecord> records) 
 
 std::error_code ReplaceDataFile(const DataFolder& folder, std::string_view name,
                                 std::span<const std::uint8_t> bytes) {
+    const auto path = folder.Resolve(name);
+    // A folder, FIFO or device in the file's place is somebody else's: it stays.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                   : make_error_code(DataFileErrc::NotRegularFile);
+    }
     return WriteFileAtomically(
-        folder.Resolve(name),
+        path,
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -89,7 +89,8 @@ std::vector<std::uint8_t> PackTousenFile(std::span<const TousenRecord> records);
 
 // Replaces (or creates) a data file as a whole: the bytes go to a temporary file
 // in the same folder, which then takes the place of the file under the name it
-// already has (matched ignoring case). Readers never see half a file.
+// already has (matched ignoring case). Readers never see half a file. A folder,
+// FIFO or device in the file's place is refused and left as it is.
 std::error_code ReplaceDataFile(const DataFolder& folder, std::string_view name,
                                 std::span<const std::uint8_t> bytes);
 

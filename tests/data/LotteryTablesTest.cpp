@@ -241,4 +241,19 @@ TEST(LotteryTablesLoad, AMissingFileIsAnEmptyHistoryWithoutError) {
     EXPECT_EQ(tables.TousenTable[0].Number, kNotRegistered);
 }
 
+TEST(LotteryTablesLoad, ReplacingADataFileLeavesASpecialFileInItsPlaceAlone) {
+    for (const Blocker blocker : {Blocker::Folder, Blocker::Fifo}) {
+        TempFolder temp;
+        ASSERT_TRUE(PlaceBlocker(temp, "Tousen.Dat", blocker));
+        const auto path = temp.Path() / "Tousen.Dat";
+        const auto type = std::filesystem::status(path).type();
+        EXPECT_TRUE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat",
+                                    PackTousenFile(std::vector<TousenRecord>(2))));
+        EXPECT_EQ(std::filesystem::status(path).type(), type);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 }  // namespace
