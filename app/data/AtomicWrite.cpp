@@ -13,7 +13,7 @@
 namespace digitrove {
 namespace {
 
-constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::string_view kTemporarySuffix = ".staging";
 constexpr std::size_t kUniqueLength = 16;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
@@ -56,12 +56,13 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool IsAtomicWriteTemporary(std::string_view fileName, std::string_view targetName) {
-    const std::size_t expected = targetName.size() + 1 + kUniqueLength + kTemporarySuffix.size();
-    if (fileName.size() != expected || !fileName.starts_with(targetName) ||
-        !fileName.ends_with(kTemporarySuffix) || fileName[targetName.size()] != '.') {
+    const std::size_t expected = 1 + targetName.size() + 1 + kUniqueLength + kTemporarySuffix.size();
+    if (fileName.size() != expected || !fileName.starts_with('.') ||
+        fileName.substr(1, targetName.size()) != targetName || !fileName.ends_with(kTemporarySuffix) ||
+        fileName[1 + targetName.size()] != '.') {
         return false;
     }
-    const std::string_view unique = fileName.substr(targetName.size() + 1, kUniqueLength);
+    const std::string_view unique = fileName.substr(1 + targetName.size() + 1, kUniqueLength);
     return unique.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
@@ -83,8 +84,8 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target;
-        temp += "." + UniquePart() + std::string(kTemporarySuffix);
+        temp = target.parent_path() /
+               ("." + target.filename().string() + "." + UniquePart() + std::string(kTemporarySuffix));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return LastError();
     }

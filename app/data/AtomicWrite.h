@@ -14,8 +14,9 @@ namespace digitrove {
 // 0666 less the umask. When `path` is a symbolic link, the file it points to is
 // replaced and the link stays.
 //
-// The temporary file is named "<file name>.<unique>.tmp" (see
-// IsAtomicWriteTemporary); a process killed mid-write can leave one behind.
+// The temporary file is named ".<file name>.<unique>.staging", hidden and of the
+// form of the data folder's other staging files, so that the cleanup of stale
+// staging files also removes one a process killed mid-write left behind.
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // True when `fileName` has the form of a temporary file of WriteFileAtomically

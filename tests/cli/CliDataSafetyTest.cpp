@@ -184,7 +184,7 @@ TEST_F(CliDataSafetyTest, AnExportThatCannotBeWrittenLeavesTheOldFileWhole) {
         << r.err;
     EXPECT_EQ(ReadText(target), old);
     for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
-        EXPECT_EQ(entry.path().filename().string().find("export.csv."), std::string::npos)
+        EXPECT_EQ(entry.path().filename().string().find(".export.csv."), std::string::npos)
             << "left behind: " << entry.path();
     }
     // And with room, the export replaces it.

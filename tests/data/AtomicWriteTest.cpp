@@ -79,13 +79,14 @@ TEST(IsAtomicWriteTemporary, RecognisesOnlyItsOwnNames) {
         bool temporary;
     };
     const Case cases[] = {
-        {"Tousen.Dat.0123456789abcdef.tmp", true},
-        {"Tousen.Dat.0123456789abcdeF.tmp", false},
-        {"Tousen.Dat.0123456789abcde.tmp", false},
-        {"Tousen.Dat.tmp", false},
+        {".Tousen.Dat.0123456789abcdef.staging", true},
+        {"Tousen.Dat.0123456789abcdef.staging", false},
+        {".Tousen.Dat.0123456789abcdeF.staging", false},
+        {".Tousen.Dat.0123456789abcde.staging", false},
+        {".Tousen.Dat.staging", false},
         {"Tousen.Dat", false},
-        {"Tousen4.Dat.0123456789abcdef.tmp", false},
-        {"Tousen.Dat.0123456789abcdef.part", false},
+        {".Tousen4.Dat.0123456789abcdef.staging", false},
+        {".Tousen.Dat.0123456789abcdef.part", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
