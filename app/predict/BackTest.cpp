@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <set>
 
+#include "AtomicWrite.h"
 #include "HitChance.h"
 
 namespace digitrove {
@@ -36,11 +38,9 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
     s.firstDraw = three ? 200 : 100;
     s.lastDraw = std::max(last - 1, s.firstDraw - 1);
 
-    std::ofstream out(s.report, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        result.error = std::error_code(errno ? errno : EIO, std::generic_category());
-        return result;
-    }
+    // The report is put together here and replaces the file whole at the end,
+    // so an earlier report stays as it was until then.
+    std::ostringstream out;
 
     // The table and the game stay fixed for the whole run.
     engine.gameKind = kind;
@@ -83,8 +83,7 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
         s.boxDraws += boxHit;
         s.miniDraws += miniHit;
     }
-    out.close();
-    if (!out) result.error = std::error_code(errno ? errno : EIO, std::generic_category());
+    result.error = WriteFileAtomically(s.report, out.str());
     return result;
 }
 

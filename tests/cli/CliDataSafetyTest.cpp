@@ -195,4 +195,22 @@ TEST_F(CliDataSafetyTest, AnExportThatCannotBeWrittenLeavesTheOldFileWhole) {
     EXPECT_GT(ReadText(target).size(), 10000u);
 }
 
+TEST_F(CliDataSafetyTest, AReportThatCannotBeWrittenLeavesTheOldOneWhole) {
+    const auto report = temp.Path() / "YOSO_RESULT.dat";
+    const std::string old = "an earlier report\n";
+    std::ofstream(report) << old;
+    // Files may grow to one block only, far less than the report: the write
+    // fails part way, as on a full disk or when the run is cut short.
+    const Outcome r = RunShell("trap '' XFSZ; ulimit -f 1; " + Cli() + " --data-dir '" + dir +
+                                   "' --today 2026-01-10 backtest --game 3 >/dev/null",
+                               temp.Path() / "err.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write the report " + report.string()), std::string::npos) << r.err;
+    EXPECT_EQ(ReadText(report), old);
+    const Outcome fine = RunShell(Cli() + " --data-dir '" + dir + "' --today 2026-01-10 backtest --game 3 >/dev/null",
+                                  temp.Path() / "err.txt");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_GT(ReadText(report).size(), 1024u);
+}
+
 }  // namespace
