@@ -62,7 +62,8 @@ private:
 int main(int argc, char** argv) {
     StandardOutputBuffer buffer;
     std::ostream out(&buffer);
-    int status = digitrove::cli::Run(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr);
+    int status =
+        digitrove::cli::Run(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr);
     if (const int error = buffer.Finish()) {
         std::cerr << "digitrove-cli: write error: " << std::strerror(error) << '\n';
         if (status == digitrove::cli::kExitOk) status = digitrove::cli::kExitDataError;

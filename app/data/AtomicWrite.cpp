@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view kTemporarySuffix = ".staging";
 constexpr std::size_t kUniqueLength = 16;
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 // A name no other process or thread picks at the same time: the process id, a
 // per-process counter and a random part (the random part keeps two processes
@@ -25,9 +27,9 @@ std::string UniquePart() {
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937_64 random{std::random_device{}()};
     char text[kUniqueLength + 1];
-    const unsigned long long mixed =
-        (static_cast<unsigned long long>(::getpid()) << 40) ^
-        (static_cast<unsigned long long>(counter.fetch_add(1)) << 20) ^ (random() & 0xFFFFFu);
+    const unsigned long long mixed = (static_cast<unsigned long long>(::getpid()) << 40) ^
+                                     (static_cast<unsigned long long>(counter.fetch_add(1)) << 20) ^
+                                     (random() & 0xFFFFFu);
     std::snprintf(text, sizeof text, "%016llx", mixed);
     return text;
 }
@@ -47,7 +49,8 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 // Makes the rename itself survive a power cut; a folder that cannot be synced
 // (some network file systems) still holds the whole new file.
 void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -56,10 +59,11 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool IsAtomicWriteTemporary(std::string_view fileName, std::string_view targetName) {
-    const std::size_t expected = 1 + targetName.size() + 1 + kUniqueLength + kTemporarySuffix.size();
+    const std::size_t expected =
+        1 + targetName.size() + 1 + kUniqueLength + kTemporarySuffix.size();
     if (fileName.size() != expected || !fileName.starts_with('.') ||
-        fileName.substr(1, targetName.size()) != targetName || !fileName.ends_with(kTemporarySuffix) ||
-        fileName[1 + targetName.size()] != '.') {
+        fileName.substr(1, targetName.size()) != targetName ||
+        !fileName.ends_with(kTemporarySuffix) || fileName[1 + targetName.size()] != '.') {
         return false;
     }
     const std::string_view unique = fileName.substr(1 + targetName.size() + 1, kUniqueLength);
@@ -84,8 +88,8 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target.parent_path() /
-               ("." + target.filename().string() + "." + UniquePart() + std::string(kTemporarySuffix));
+        temp = target.parent_path() / ("." + target.filename().string() + "." + UniquePart() +
+                                       std::string(kTemporarySuffix));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return LastError();
     }

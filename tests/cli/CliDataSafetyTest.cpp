@@ -53,13 +53,16 @@ Outcome RunShell(const std::string& shellCommand, const std::filesystem::path& e
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, ReadText(errFile), false};
 }
 
-std::string Cli() { return std::string("'") + DIGITROVE_CLI_PATH + "'"; }
+std::string Cli() {
+    return std::string("'") + DIGITROVE_CLI_PATH + "'";
+}
 
 class CliDataSafetyTest : public testing::Test {
 protected:
     void SetUp() override {
         std::ostringstream out, err;
-        ASSERT_EQ(cli::Run({"--today", "2026-01-10", "sample-data", dir, "--seed", "3"}, out, err), 0)
+        ASSERT_EQ(cli::Run({"--today", "2026-01-10", "sample-data", dir, "--seed", "3"}, out, err),
+                  0)
             << err.str();
     }
     TempFolder temp;
@@ -83,7 +86,8 @@ TEST_F(CliDataSafetyTest, ADataFileThatCannotBeReadFailsEveryCommand) {
         {"Tousen.Dat", {"export", "--game", "3"}},
         {"Tousen.Dat", {"results", "--game", "3"}},
         {"Tousen.Dat", {"check", "--game", "3", "--numbers", "000"}},
-        {"Tousen.Dat", {"stats", "--game", "3", "--kind", "digits", "--first", "1", "--last", "50"}},
+        {"Tousen.Dat",
+         {"stats", "--game", "3", "--kind", "digits", "--first", "1", "--last", "50"}},
         {"Tousen.Dat", {"predict", "--game", "3"}},
         {"Tousen.Dat", {"past", "--game", "3"}},
         {"Tousen.Dat", {"backtest", "--game", "3"}},
@@ -98,7 +102,8 @@ TEST_F(CliDataSafetyTest, ADataFileThatCannotBeReadFailsEveryCommand) {
     std::ofstream(csv) << "9000,2026/12/01,123,90000,15000,50000,7500,9000\n";
 
     for (const auto& blocker : blockers) {
-        if (blocker.blocker == Blocker::NoPermission && ::geteuid() == 0) continue;  // root reads all
+        if (blocker.blocker == Blocker::NoPermission && ::geteuid() == 0)
+            continue;  // root reads all
         for (const auto& command : commands) {
             std::string trace = std::string(blocker.reason) + ": " + command.file;
             for (const auto& a : command.args) trace += " " + a;
@@ -155,13 +160,15 @@ TEST_F(CliDataSafetyTest, OutputThatCannotBeWrittenIsAFailure) {
     };
     for (const char* command : commands) {
         SCOPED_TRACE(command);
-        const Outcome full = RunShell(Cli() + data + command + " >/dev/full", temp.Path() / "err.txt");
+        const Outcome full =
+            RunShell(Cli() + data + command + " >/dev/full", temp.Path() / "err.txt");
         EXPECT_EQ(full.status, 1);
         EXPECT_NE(full.err.find("digitrove-cli: write error: No space left on device"),
                   std::string::npos)
             << full.err;
         // The same command to a good place succeeds quietly.
-        const Outcome fine = RunShell(Cli() + data + command + " >/dev/null", temp.Path() / "err.txt");
+        const Outcome fine =
+            RunShell(Cli() + data + command + " >/dev/null", temp.Path() / "err.txt");
         EXPECT_EQ(fine.status, 0) << fine.err;
     }
     // A failing command keeps its own status and message.
@@ -172,7 +179,8 @@ TEST_F(CliDataSafetyTest, OutputThatCannotBeWrittenIsAFailure) {
 
 TEST_F(CliDataSafetyTest, AnExportThatCannotBeWrittenLeavesTheOldFileWhole) {
     const auto target = temp.Path() / "export.csv";
-    const std::string old = "draw,date,number,straight,box,set_straight,set_box,mini\n1,2000/01/01,1,1,1,1,1,1\n";
+    const std::string old =
+        "draw,date,number,straight,box,set_straight,set_box,mini\n1,2000/01/01,1,1,1,1,1,1\n";
     std::ofstream(target) << old;
     // Files may grow to 2 blocks only, far less than the export: the write fails
     // part way, as on a full disk.
@@ -188,9 +196,9 @@ TEST_F(CliDataSafetyTest, AnExportThatCannotBeWrittenLeavesTheOldFileWhole) {
             << "left behind: " << entry.path();
     }
     // And with room, the export replaces it.
-    const Outcome fine = RunShell(Cli() + " --data-dir '" + dir + "' export --game 3 '" +
-                                      target.string() + "' >/dev/null",
-                                  temp.Path() / "err.txt");
+    const Outcome fine = RunShell(
+        Cli() + " --data-dir '" + dir + "' export --game 3 '" + target.string() + "' >/dev/null",
+        temp.Path() / "err.txt");
     EXPECT_EQ(fine.status, 0) << fine.err;
     EXPECT_GT(ReadText(target).size(), 10000u);
 }
@@ -207,8 +215,9 @@ TEST_F(CliDataSafetyTest, AReportThatCannotBeWrittenLeavesTheOldOneWhole) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write the report " + report.string()), std::string::npos) << r.err;
     EXPECT_EQ(ReadText(report), old);
-    const Outcome fine = RunShell(Cli() + " --data-dir '" + dir + "' --today 2026-01-10 backtest --game 3 >/dev/null",
-                                  temp.Path() / "err.txt");
+    const Outcome fine = RunShell(
+        Cli() + " --data-dir '" + dir + "' --today 2026-01-10 backtest --game 3 >/dev/null",
+        temp.Path() / "err.txt");
     EXPECT_EQ(fine.status, 0) << fine.err;
     EXPECT_GT(ReadText(report).size(), 1024u);
 }
