@@ -145,6 +145,19 @@ FolderLock LockDataFolder(const DataFolder& folder, const std::string& cannotWri
     return lock;
 }
 
+void RequireDataFile(const DataFolder& folder, std::string_view name, const std::string& what) {
+    RequireReadableFolder(folder);
+    ThrowIfUnreadable(CheckDataFile(folder, name));
+    if (DataFileSize(folder, name) < 0) {
+        throw DataError("no " + what + " in " + folder.Root().string() + " (" + std::string(name) +
+                        " is missing)");
+    }
+}
+
+void ThrowIfUnreadable(const DataFileError& error) {
+    if (error) throw DataError(error.Describe());
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         std::vector<CommandSpec> definitions;

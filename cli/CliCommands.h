@@ -2,12 +2,14 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CliArguments.h"
 #include "DataFolder.h"
 #include "FolderLock.h"
 #include "GameKind.h"
+#include "LotteryFiles.h"
 
 namespace digitrove::cli {
 
@@ -66,5 +68,10 @@ void RequireReadableFolder(const DataFolder& folder);
 // DataError says that the folder is in use and nothing was written; any other
 // failure to lock is told after `cannotWrite`.
 FolderLock LockDataFolder(const DataFolder& folder, const std::string& cannotWrite);
+// Throws when the folder or the data file `name` cannot be read, or when the
+// file is missing (`what` names what it holds: "NUMBERS3 results").
+void RequireDataFile(const DataFolder& folder, std::string_view name, const std::string& what);
+// Throws the DataError of a data file that a load could not read.
+void ThrowIfUnreadable(const DataFileError& error);
 
 }  // namespace digitrove::cli

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "AtomicWrite.h"
 #include "CliCommands.h"
 #include "CsvHistory.h"
 #include "LotteryFiles.h"
@@ -47,12 +48,7 @@ int DrawNumberOption(const CliContext& c, const std::string& option, long long f
 }
 
 void RequireResults(const CliContext& c, GameKind kind) {
-    RequireReadableFolder(c.folder);
-    const std::string_view name = ResultFileName(kind);
-    if (DataFileSize(c.folder, name) < 0) {
-        throw DataError("no " + std::string(GameName(kind)) + " results in " +
-                        c.folder.Root().string() + " (" + std::string(name) + " is missing)");
-    }
+    RequireDataFile(c.folder, ResultFileName(kind), std::string(GameName(kind)) + " results");
 }
 
 // The CSV file to import, opened for reading line by line.
@@ -109,8 +105,8 @@ int ImportCommand(const CliContext& c) {
     }
     RequireReadableFolder(c.folder);
     LotteryTables tables;
-    tables.LoadCalendar(c.folder);
-    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
+    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
 
     ImportPlan plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
     if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
@@ -120,8 +116,8 @@ int ImportCommand(const CliContext& c) {
         // From the reading of the files to the last rename no other writer comes
         // between: the plan is made again on the files as they are under the lock.
         lock.emplace(LockDataFolder(c.folder, "cannot write the imported results into " + c.folder.Root().string()));
-        tables.LoadCalendar(c.folder);
-        tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+        ThrowIfUnreadable(tables.LoadCalendar(c.folder));
+        ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
         csv.clear();
         csv.seekg(0);
         plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
@@ -171,17 +167,16 @@ int ExportCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
     RequireResults(c, kind);
     LotteryTables tables;
-    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
     const std::string text = ExportCsv(kind, tables);
     if (c.args.Positionals().empty()) {
         c.out << text;
         return kExitOk;
     }
     const std::string path = c.args.Positionals().front();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (out) out.close();
-    if (!out) throw DataError("cannot write " + path + ": " + std::strerror(errno ? errno : EIO));
+    if (const auto error = WriteFileAtomically(path, text)) {
+        throw DataError("cannot write " + path + ": " + error.message());
+    }
     c.out << "Wrote " << Plural(tables.TousenCount, "record") << " of " << GameName(kind)
           << " results to " << path << ".\n";
     return kExitOk;
@@ -210,7 +205,7 @@ int CheckCommand(const CliContext& c) {
 
     RequireResults(c, kind);
     LotteryTables tables;
-    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
     const int first = std::max(firstGiven, 1);
     const int last = std::min(lastGiven, tables.TousenCount);
     const CheckReport report = CheckNumbers(kind, tables, numbers, first, last);
@@ -298,7 +293,7 @@ int PastPredictionsReport(const CliContext& c, GameKind kind, const std::string&
     const int method = MethodNumber(methodName);
     RequireResults(c, kind);
     LotteryTables tables;
-    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
     StatsEngine stats(tables);
     PredictionEngine engine(tables, stats);
     const PastPredictionReport report = RunPastPredictions(engine, tables, kind, method, lastN);

@@ -20,20 +20,6 @@ namespace {
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-// Throws when a data file is missing or cannot be opened; the loaders themselves
-// would quietly treat either as an empty file.
-void RequireReadableFile(const DataFolder& folder, std::string_view name, const std::string& what) {
-    RequireReadableFolder(folder);
-    const auto path = folder.Resolve(name);
-    if (DataFileSize(folder, name) < 0) {
-        throw DataError("no " + what + " in " + folder.Root().string() + " (" + std::string(name) +
-                        " is missing)");
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw DataError("cannot read " + path.string() + ": " + std::strerror(errno));
-    ::close(fd);
-}
-
 // "entry" -> "entries", "record" -> "records".
 std::string Plural(std::string_view word) {
     if (word.ends_with('y')) return std::string(word.substr(0, word.size() - 1)) + "ies";
@@ -90,10 +76,10 @@ std::string PaddedNumber(int number, GameKind kind) {
 }  // namespace
 
 int NextDrawCommand(const CliContext& c) {
-    RequireReadableFile(c.folder, kTyusenFileName, "draw calendar");
+    RequireDataFile(c.folder, kTyusenFileName, "draw calendar");
     WarnAboutLength(c, kTyusenFileName, kTyusenEntrySize, "entry");
     LotteryTables tables;
-    tables.LoadCalendar(c.folder);
+    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
 
     int invalid = 0, firstInvalid = 0;
     for (int i = 0; i < tables.TyusenCount; ++i) {
@@ -109,8 +95,8 @@ int NextDrawCommand(const CliContext& c) {
     int target = next;
     if (next != 0) {
         LotteryTables results[2] = {tables, tables};
-        results[0].LoadResults(c.folder, kNumbers3, TableSizing::FileSize);
-        results[1].LoadResults(c.folder, kNumbers4, TableSizing::FileSize);
+        ThrowIfUnreadable(results[0].LoadResults(c.folder, kNumbers3, TableSizing::FileSize));
+        ThrowIfUnreadable(results[1].LoadResults(c.folder, kNumbers4, TableSizing::FileSize));
         const int three = FindTargetDraw(results[0], c.today);
         const int four = FindTargetDraw(results[1], c.today);
         if (three != next && four != next) target = three;
@@ -134,11 +120,11 @@ int NextDrawCommand(const CliContext& c) {
 int ResultsCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
     const std::string_view name = ResultFileName(kind);
-    RequireReadableFile(c.folder, name, std::string(GameName(kind)) + " results");
+    RequireDataFile(c.folder, name, std::string(GameName(kind)) + " results");
     WarnAboutLength(c, name, kTousenRecordSize, "record");
 
     LotteryTables tables;
-    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
     const bool csv = c.args.Has("--csv");
     if (csv) {
         c.out << "draw,date,number,straight,box,set_straight,set_box,mini\n";

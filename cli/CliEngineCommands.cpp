@@ -51,13 +51,8 @@ int DrawOption(const CliContext& c, const std::string& option, long long fallbac
 
 // Loads the results of a game at file size after checking that they can be read.
 void LoadGame(const CliContext& c, LotteryTables& tables, GameKind kind) {
-    RequireReadableFolder(c.folder);
-    const std::string_view name = ResultFileName(kind);
-    if (DataFileSize(c.folder, name) < 0) {
-        throw DataError("no " + std::string(GameName(kind)) + " results in " + c.folder.Root().string() +
-                        " (" + std::string(name) + " is missing)");
-    }
-    tables.LoadResults(c.folder, kind, TableSizing::FileSize);
+    RequireDataFile(c.folder, ResultFileName(kind), std::string(GameName(kind)) + " results");
+    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
 }
 
 }  // namespace
@@ -71,7 +66,7 @@ int PredictCommand(const CliContext& c) {
 
     LotteryTables tables;
     LoadGame(c, tables, kind);
-    tables.LoadCalendar(c.folder);
+    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
     int target = 0;
     if (c.args.Value("--target")) {
         target = DrawOption(c, "--target", 1);
@@ -204,10 +199,8 @@ int BackTestCommand(const CliContext& c) {
     const int lastN = LastDrawsOption(c.args);
     LotteryTables tables;
     LoadGame(c, tables, kind);
-    if (DataFileSize(c.folder, kTyusenFileName) < 0) {
-        throw DataError("no draw calendar in " + c.folder.Root().string() + " (Tyusen.Dat is missing)");
-    }
-    tables.LoadCalendar(c.folder);
+    RequireDataFile(c.folder, kTyusenFileName, "draw calendar");
+    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
     StatsEngine stats(tables);
     PredictionEngine engine(tables, stats);
     const std::filesystem::path out = c.args.Value("--out").value_or("");

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "AtomicWrite.h"
 #include "ByteOrder.h"
 #include "FolderLock.h"
 
@@ -18,6 +19,7 @@ namespace {
 // Owns a POSIX file descriptor for the length of one operation.
 class FileHandle {
 public:
+    FileHandle() = default;
     FileHandle(const std::filesystem::path& path, int flags)
         : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
     ~FileHandle() {
@@ -25,6 +27,10 @@ public:
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
 
     bool IsOpen() const { return fd_ >= 0; }
     int Get() const { return fd_; }
@@ -38,24 +44,53 @@ public:
     }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-// Reads as much of [offset, offset + size) as the file holds; the rest of the
-// buffer stays zero.
-std::vector<std::uint8_t> ReadRange(const FileHandle& file, std::size_t size) {
-    std::vector<std::uint8_t> bytes(size, 0);
+// Reads as much of the first `size` bytes as the file holds; the rest of the
+// buffer stays zero. A failing read is reported.
+std::error_code ReadRange(const FileHandle& file, std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(file.Get(), bytes.data() + done, size - done,
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(file.Get(), bytes.data() + done, bytes.size() - done,
                                   static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) return LastError();
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    return bytes;
+    return {};
+}
+
+// Opens a data file for reading without ever waiting: a FIFO or a device in the
+// file's place is refused instead of blocking the caller. A missing file is no
+// error (the handle stays closed).
+std::error_code OpenForReading(const std::filesystem::path& path, FileHandle& file) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::error_code{} : LastError();
+    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (!S_ISREG(st.st_mode)) return make_error_code(DataFileErrc::NotRegularFile);
+    file = FileHandle(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!file.IsOpen()) return LastError();
+    // The name may have been replaced between the two looks.
+    if (::fstat(file.Get(), &st) != 0) return LastError();
+    if (!S_ISREG(st.st_mode)) return make_error_code(DataFileErrc::NotRegularFile);
+    return {};
+}
+
+template <typename Entry, typename Unpack>
+DataFileError LoadEntries(const std::filesystem::path& path, std::int32_t count,
+                          std::span<Entry> entries, std::size_t entrySize, Unpack unpack) {
+    FileHandle file;
+    if (auto ec = OpenForReading(path, file)) return {path, ec};
+    if (!file.IsOpen()) return {};
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), entries.size());
+    std::vector<std::uint8_t> bytes(n * entrySize, 0);
+    if (auto ec = ReadRange(file, bytes)) return {path, ec};
+    for (std::size_t i = 0; i < n; ++i) entries[i] = unpack(bytes.data() + i * entrySize);
+    return {};
 }
 
 std::error_code WriteAll(const FileHandle& file, const std::uint8_t* data, std::size_t size,
@@ -107,7 +142,30 @@ std::error_code WriteSlot(const std::filesystem::path& path, std::int64_t slot,
     return file.Close();
 }
 
+class DataFileCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "data file"; }
+    std::string message(int value) const override {
+        switch (static_cast<DataFileErrc>(value)) {
+            case DataFileErrc::NotRegularFile:
+                return "not a regular file";
+        }
+        return "unknown data file error";
+    }
+};
+
 }  // namespace
+
+std::error_code make_error_code(DataFileErrc value) {
+    static const DataFileCategory category;
+    return {static_cast<int>(value), category};
+}
+
+std::string DataFileError::Describe() const {
+    std::string reason = error.message();
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return "cannot read " + file.string() + ": " + reason;
+}
 
 std::string_view ResultFileName(GameKind kind) {
     return IsNumbers3(kind) ? kTousen3FileName : kTousen4FileName;
@@ -131,14 +189,9 @@ std::int32_t CountTyusen(const DataFolder& folder) {
     return size < 0 ? 0 : EntryCount(static_cast<std::uintmax_t>(size), kTyusenEntrySize);
 }
 
-void LoadTyusen(const DataFolder& folder, std::span<double> dates) {
-    const auto n = std::min<std::size_t>(static_cast<std::size_t>(CountTyusen(folder)), dates.size());
-    FileHandle file(folder.Resolve(kTyusenFileName), O_RDONLY);
-    if (!file.IsOpen()) return;
-    const auto bytes = ReadRange(file, n * kTyusenEntrySize);
-    for (std::size_t i = 0; i < n; ++i) {
-        dates[i] = LoadLittleEndian<double>(bytes.data() + i * kTyusenEntrySize);
-    }
+DataFileError LoadTyusen(const DataFolder& folder, std::span<double> dates) {
+    return LoadEntries(folder.Resolve(kTyusenFileName), CountTyusen(folder), dates, kTyusenEntrySize,
+                       [](const std::uint8_t* bytes) { return LoadLittleEndian<double>(bytes); });
 }
 
 std::int32_t CountTousen(const DataFolder& folder, GameKind kind) {
@@ -146,16 +199,19 @@ std::int32_t CountTousen(const DataFolder& folder, GameKind kind) {
     return size < 0 ? 0 : EntryCount(static_cast<std::uintmax_t>(size), kTousenRecordSize);
 }
 
-void LoadTousen(const DataFolder& folder, GameKind kind, std::span<TousenRecord> table) {
-    const auto n =
-        std::min<std::size_t>(static_cast<std::size_t>(CountTousen(folder, kind)), table.size());
-    FileHandle file(folder.Resolve(ResultFileName(kind)), O_RDONLY);
-    if (!file.IsOpen()) return;
-    const auto bytes = ReadRange(file, n * kTousenRecordSize);
-    for (std::size_t i = 0; i < n; ++i) {
-        table[i] = UnpackTousenRecord(
-            std::span<const std::uint8_t>(bytes.data() + i * kTousenRecordSize, kTousenRecordSize));
-    }
+DataFileError LoadTousen(const DataFolder& folder, GameKind kind, std::span<TousenRecord> table) {
+    return LoadEntries(folder.Resolve(ResultFileName(kind)), CountTousen(folder, kind), table,
+                       kTousenRecordSize, [](const std::uint8_t* bytes) {
+                           return UnpackTousenRecord(
+                               std::span<const std::uint8_t>(bytes, kTousenRecordSize));
+                       });
+}
+
+DataFileError CheckDataFile(const DataFolder& folder, std::string_view name) {
+    const auto path = folder.Resolve(name);
+    FileHandle file;
+    if (auto ec = OpenForReading(path, file)) return {path, ec};
+    return {};
 }
 
 std::error_code AppendTousen(const DataFolder& folder, GameKind kind, const TousenRecord& record) {
@@ -199,15 +255,16 @@ std::vector<std::uint8_t> PackTousenFile(std::span<const TousenRecord> records) 
 
 std::error_code ReplaceDataFile(const DataFolder& folder, std::string_view name,
                                 std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path target = folder.Resolve(name);
-    std::filesystem::path temp;
-    if (const auto ec = StageFile(target, bytes, temp)) return ec;
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const auto ec = LastError();
-        ::unlink(temp.c_str());
-        return ec;
+    const auto path = folder.Resolve(name);
+    // A folder, FIFO or device in the file's place is somebody else's: it stays.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                   : make_error_code(DataFileErrc::NotRegularFile);
     }
-    return {};
+    return WriteFileAtomically(
+        path,
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace digitrove

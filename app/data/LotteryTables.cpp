@@ -8,23 +8,36 @@
 
 namespace digitrove {
 
-void LotteryTables::LoadCalendar(const DataFolder& folder) {
-    TyusenCount = std::min(CountTyusen(folder), kMaxDrawNumber);
-    TyusenDates.assign(static_cast<std::size_t>(TyusenCount) + 1, 0.0);
-    LoadTyusen(folder, std::span<double>(TyusenDates).first(static_cast<std::size_t>(TyusenCount)));
+DataFileError LotteryTables::LoadCalendar(const DataFolder& folder) {
+    const auto size = [this](std::int32_t count) {
+        TyusenCount = count;
+        TyusenDates.assign(static_cast<std::size_t>(TyusenCount) + 1, 0.0);
+    };
+    size(std::min(CountTyusen(folder), kMaxDrawNumber));
+    auto error = LoadTyusen(
+        folder, std::span<double>(TyusenDates).first(static_cast<std::size_t>(TyusenCount)));
+    if (error) size(0);
+    return error;
 }
 
-void LotteryTables::LoadResults(const DataFolder& folder, GameKind kind, TableSizing sizing) {
-    TousenCount = std::min(CountTousen(folder, kind), kMaxDrawNumber);
-    const auto slots = static_cast<std::size_t>(TousenCount) + 1;
-    if (sizing == TableSizing::FullSize) {
-        TousenRecord blank;
-        blank.Number = kNotRegistered;
-        TousenTable.assign(std::max<std::size_t>(kFullSizeSlots, slots), blank);
-    } else {
-        TousenTable.assign(slots, TousenRecord{});
-    }
-    LoadTousen(folder, kind, std::span<TousenRecord>(TousenTable).first(slots - 1));
+DataFileError LotteryTables::LoadResults(const DataFolder& folder, GameKind kind,
+                                         TableSizing sizing) {
+    const auto size = [this, sizing](std::int32_t count) {
+        TousenCount = count;
+        const auto slots = static_cast<std::size_t>(TousenCount) + 1;
+        if (sizing == TableSizing::FullSize) {
+            TousenRecord blank;
+            blank.Number = kNotRegistered;
+            TousenTable.assign(std::max<std::size_t>(kFullSizeSlots, slots), blank);
+        } else {
+            TousenTable.assign(slots, TousenRecord{});
+        }
+    };
+    size(std::min(CountTousen(folder, kind), kMaxDrawNumber));
+    auto error = LoadTousen(
+        folder, kind, std::span<TousenRecord>(TousenTable).first(static_cast<std::size_t>(TousenCount)));
+    if (error) size(0);
+    return error;
 }
 
 const TousenRecord* LotteryTables::Record(int drawNumber) const {

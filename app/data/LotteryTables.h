@@ -6,6 +6,7 @@
 
 #include "DataFolder.h"
 #include "GameKind.h"
+#include "LotteryFiles.h"
 #include "TousenRecord.h"
 
 namespace digitrove {
@@ -34,12 +35,15 @@ struct LotteryTables {
     std::int32_t TousenCount = 0;
     int NextDrawIndex = 0;
 
-    // Counts, sizes and loads the calendar.
-    void LoadCalendar(const DataFolder& folder);
+    // Counts, sizes and loads the calendar. A file that cannot be read leaves
+    // an empty calendar, never entries of zeros, and its error is returned.
+    DataFileError LoadCalendar(const DataFolder& folder);
 
     // Counts, sizes and loads the results of `kind`. A missing or empty file
-    // leaves no trace of another game: the table is rebuilt either way.
-    void LoadResults(const DataFolder& folder, GameKind kind, TableSizing sizing);
+    // leaves no trace of another game: the table is rebuilt either way. A file
+    // that cannot be read leaves the table as for a missing file, never records
+    // of zeros, and its error is returned.
+    DataFileError LoadResults(const DataFolder& folder, GameKind kind, TableSizing sizing);
 
     // The record of draw `drawNumber`, or null when its slot lies outside the table.
     const TousenRecord* Record(int drawNumber) const;

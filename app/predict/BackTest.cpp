@@ -6,7 +6,9 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 
+#include "AtomicWrite.h"
 #include "FolderLock.h"
 #include "HitChance.h"
 
@@ -47,11 +49,9 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
     s.firstDraw = three ? 200 : 100;
     s.lastDraw = std::max(last - 1, s.firstDraw - 1);
 
-    std::ofstream out(s.report, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        result.error = std::error_code(errno ? errno : EIO, std::generic_category());
-        return result;
-    }
+    // The report is put together here and replaces the file whole at the end,
+    // so an earlier report stays as it was until then.
+    std::ostringstream out;
 
     // The table and the game stay fixed for the whole run.
     engine.gameKind = kind;
@@ -94,8 +94,7 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
         s.boxDraws += boxHit;
         s.miniDraws += miniHit;
     }
-    out.close();
-    if (!out) result.error = std::error_code(errno ? errno : EIO, std::generic_category());
+    result.error = WriteFileAtomically(s.report, out.str());
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QTransform>
 #include <algorithm>
 
@@ -51,7 +52,12 @@ std::unique_ptr<QtPrintSurface> QtPrintSurface::ForDefaultPrinter() {
 std::unique_ptr<QtPrintSurface> QtPrintSurface::ForPdf(const QString& path) {
     std::unique_ptr<QtPrintSurface> surface(new QtPrintSurface);
     surface->pdfPath_ = path;
-    surface->pdf_ = std::make_unique<QPdfWriter>(path);
+    // The PDF goes to a temporary file that takes the file's place only once
+    // the document is complete: an earlier printout of that name stays whole
+    // until then, and an abandoned one leaves no trace.
+    surface->pdfFile_ = std::make_unique<QSaveFile>(path);
+    surface->pdfFile_->open(QIODevice::WriteOnly);
+    surface->pdf_ = std::make_unique<QPdfWriter>(surface->pdfFile_.get());
     surface->pdf_->setResolution(kPdfResolution);
     surface->pdf_->setCreator(QStringLiteral("Digitrove"));
     surface->pdf_->setTitle(QStringLiteral("Digitrove"));
@@ -92,7 +98,7 @@ bool QtPrintSurface::Begin() {
     if (printer_ && !printer_->isValid()) {
         throw PrintError(QStringLiteral("プリンター「%1」が見つかりません。").arg(DeviceName()));
     }
-    if (!painter_.begin(device_)) {
+    if ((pdfFile_ && !pdfFile_->isOpen()) || !painter_.begin(device_)) {
         closed_ = true;
         throw PrintError(pdf_ ? QStringLiteral("PDFファイル「%1」に書き込めません。").arg(DeviceName())
                               : QStringLiteral("プリンター「%1」で印刷を始められません。").arg(DeviceName()));
@@ -170,8 +176,7 @@ void QtPrintSurface::EndDoc() {
         throw PrintError(QStringLiteral("プリンター「%1」への印刷を終えられませんでした。").arg(DeviceName()));
     }
     if (pdf_) {
-        const QFileInfo file(pdfPath_);
-        if (!ended || !file.exists() || file.size() == 0) {
+        if (!ended || pdfFile_->size() == 0 || !pdfFile_->commit()) {
             throw PrintError(QStringLiteral("PDFファイル「%1」を書き終えられませんでした。").arg(DeviceName()));
         }
     }
@@ -183,7 +188,7 @@ void QtPrintSurface::AbortDoc() {
     if (printer_) printer_->abort();
     painter_.end();
     // A PDF left half-written would read as a finished printout.
-    if (pdf_) QFile::remove(pdfPath_);
+    if (pdfFile_) pdfFile_->cancelWriting();
 }
 
 }  // namespace digitrove

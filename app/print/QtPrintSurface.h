@@ -9,6 +9,7 @@
 
 class QPagedPaintDevice;
 class QPdfWriter;
+class QSaveFile;
 class QPrinter;
 
 namespace digitrove {
@@ -28,7 +29,8 @@ class QtPrintSurface : public PrintSurface {
 public:
     // The system's default printer; no dialog is shown.
     static std::unique_ptr<QtPrintSurface> ForDefaultPrinter();
-    // A PDF file at `path`, without margins, at 600 device pixels per inch.
+    // A PDF file at `path`, without margins, at 600 device pixels per inch. A
+    // file already at `path` is replaced only when the document ends whole.
     static std::unique_ptr<QtPrintSurface> ForPdf(const QString& path);
 
     ~QtPrintSurface() override;
@@ -57,6 +59,7 @@ private:
     QString DeviceName() const;
 
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QSaveFile> pdfFile_;  // declared first: the writer goes before its file
     std::unique_ptr<QPdfWriter> pdf_;
     QPagedPaintDevice* device_ = nullptr;
     QString pdfPath_;

@@ -148,8 +148,8 @@ void GraphForm::Layout() {
     panel_->hide();
     shell.gameKind = kNumbers3;
     ShowGame();
-    shell.tables.LoadCalendar(shell.folder);
-    shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FileSize);
+    WarnIfUnreadable(this, {shell.tables.LoadCalendar(shell.folder),
+                            shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FileSize)});
     kaisu_->setPixmap(shell.bitmap->ImageListKaisu[0]);
     title_->setPixmap(shell.bitmap->ImageListTitle[0]);
     GraphPage = 0;
@@ -354,7 +354,7 @@ void GraphForm::NumbersKindChange_Click() {
     PlaySoundAsync(11);
     shell.gameKind = shell.gameKind == kNumbers3 ? kNumbers4 : kNumbers3;
     ShowGame();
-    shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FileSize);
+    WarnIfUnreadable(this, {shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FileSize)});
     Redraw();
 }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QSaveFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,8 +84,10 @@ bool ImportHistory(QWidget* parent, GameKind kind) {
     const bool overwrite =
         shell.dialogs->AskYesNo(parent, QStringLiteral("既に登録されている回も、ファイルの内容で上書きしますか？"));
     LotteryTables current;
-    current.LoadCalendar(shell.folder);
-    current.LoadResults(shell.folder, kind, TableSizing::FileSize);
+    if (WarnIfUnreadable(parent, {current.LoadCalendar(shell.folder),
+                                  current.LoadResults(shell.folder, kind, TableSizing::FileSize)})) {
+        return false;
+    }
     const ImportPlan plan = PlanImport(kind, csv, current, overwrite, static_cast<double>(shell.today));
     if (!plan.refused.empty()) {
         shell.dialogs->Warn(parent, QStringLiteral("取り込めません。何も書き込んでいません。\n%1: %2")
@@ -129,11 +132,12 @@ bool ExportHistory(QWidget* parent, GameKind kind) {
     const QString path = ChooseSave(parent, QStringLiteral("書き出すCSVファイル"));
     if (path.isEmpty()) return false;
     LotteryTables tables;
-    tables.LoadResults(shell.folder, kind, TableSizing::FileSize);
+    if (WarnIfUnreadable(parent, {tables.LoadResults(shell.folder, kind, TableSizing::FileSize)})) return false;
     const std::string text = ExportCsv(kind, tables);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.flush()) {
+    // An earlier file of the name stays whole until the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
         shell.dialogs->Warn(parent, QStringLiteral("書き出せませんでした。\n%1").arg(path));
         return false;
     }
@@ -199,7 +203,7 @@ bool NumberCheckDialog::Check() {
         return false;
     }
     LotteryTables tables;
-    tables.LoadResults(Shell().folder, kind_, TableSizing::FileSize);
+    if (WarnIfUnreadable(this, {tables.LoadResults(Shell().folder, kind_, TableSizing::FileSize)})) return false;
     const CheckReport report = CheckNumbers(kind_, tables, numbers, FirstDraw->value(), LastDraw->value());
     Hits->setRowCount(static_cast<int>(report.hits.size()));
     for (int r = 0; r < static_cast<int>(report.hits.size()); ++r) {
@@ -260,7 +264,7 @@ PastPredictionsDialog::PastPredictionsDialog(GameKind kind, QWidget* parent) : Q
 
 void PastPredictionsDialog::Run() {
     LotteryTables tables;
-    tables.LoadResults(Shell().folder, kind_, TableSizing::FileSize);
+    if (WarnIfUnreadable(this, {tables.LoadResults(Shell().folder, kind_, TableSizing::FileSize)})) return;
     StatsEngine stats(tables);
     PredictionEngine engine(tables, stats);
     const PastPredictionReport report =

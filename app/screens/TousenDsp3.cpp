@@ -226,7 +226,7 @@ void TousenDsp3::ShowGame() {
 
 void TousenDsp3::DspResultInit() {
     ShellContext& shell = Shell();
-    shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FileSize);
+    WarnIfUnreadable(this, {shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FileSize)});
     select_kaisu = -1;
     HighlightResultRow(shell.gameKind, 0, false);
     const QSignalBlocker block(VScroll1);

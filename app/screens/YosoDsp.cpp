@@ -165,8 +165,8 @@ void YosoDsp::Layout() {
     YosoState = 0;
     HumanReverse = 0;
     HumanFrame = 0;
-    shell.tables.LoadCalendar(shell.folder);
-    shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize);
+    WarnIfUnreadable(this, {shell.tables.LoadCalendar(shell.folder),
+                            shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize)});
     ShowGame();
     DspYosoNumberInit();
     DspHumanInit();
@@ -574,7 +574,7 @@ void YosoDsp::NumbersKindChange_Click() {
     setWindowTitle(shell.mainForm ? shell.mainForm->windowTitle() : AppTitle());
     shell.gameKind = shell.gameKind == kNumbers3 ? kNumbers4 : kNumbers3;
     ShowGame();
-    shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FullSize);
+    WarnIfUnreadable(this, {shell.tables.LoadResults(shell.folder, shell.gameKind, TableSizing::FullSize)});
     DspYosoNumberInit();
     DspHumanInit();
     CheckNotRegistered(true);

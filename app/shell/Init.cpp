@@ -70,7 +70,9 @@ void Init::Timer1_Timer() {
 void Init::OfferDownload() {
     ShellContext& shell = Shell();
     MainForm* menu = shell.mainForm;
-    if (menu && (menu->Notrk3Flag || menu->Notrk4Flag || menu->NoDrawAhead)) {
+    if (menu && WarnIfUnreadable(menu, {menu->LoadError})) {
+        // What could not be read is not replaced by a download either.
+    } else if (menu && (menu->Notrk3Flag || menu->Notrk4Flag || menu->NoDrawAhead)) {
         shell.dialogs->Beep();
         if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
             DownLoad download(menu);

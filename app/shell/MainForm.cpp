@@ -72,12 +72,14 @@ void MainForm::Load() {
     setWindowTitle(AppTitle());
 
     LotteryTables& tables = shell.tables;
-    tables.LoadCalendar(shell.folder);
-    tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize);
+    LoadError = tables.LoadCalendar(shell.folder);
+    DataFileError error = tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize);
+    if (!LoadError) LoadError = error;
     tables.NextDrawIndex = FindNextDraw(tables.TyusenDates, tables.TyusenCount, shell.today);
     NoDrawAhead = tables.NextDrawIndex == 0;
     Notrk3Flag = HasUnregisteredPastDraw();
-    tables.LoadResults(shell.folder, kNumbers4, TableSizing::FullSize);
+    error = tables.LoadResults(shell.folder, kNumbers4, TableSizing::FullSize);
+    if (!LoadError) LoadError = error;
     Notrk4Flag = HasUnregisteredPastDraw();
 
     setFixedSize(640, 458);

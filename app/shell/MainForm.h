@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "LotteryFiles.h"
 #include "MainScreen.h"
 #include <array>
 #include <functional>
@@ -24,6 +25,9 @@ public:
     // before the next draw include one without a result, fits the window.
     void Load();
 
+    // The first data file the start-up could not read (a missing file reads as
+    // empty and is no error).
+    DataFileError LoadError;
     bool Notrk3Flag = false;
     bool Notrk4Flag = false;
     // True when the calendar has no draw today or later: no calendar at all

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "AtomicWrite.h"
 #include "ByteOrder.h"
 #include "DigitRanking.h"
 #include "FolderLock.h"
@@ -46,12 +47,12 @@ std::int32_t ReadNewsSerial(const DataFolder& folder) {
 }
 
 void WriteNewsSerial(const DataFolder& folder, std::int32_t serial) {
-    QFile file(QString::fromStdString(folder.Resolve(kNewsSerialFileName).string()));
-    if (!file.open(QIODevice::ReadWrite)) return;
+    // A new file takes the old one's place whole, so a failed write leaves the
+    // old serial, never half of each.
     std::uint8_t bytes[4];
     StoreLittleEndian(bytes, serial);
-    file.seek(0);
-    file.write(reinterpret_cast<const char*>(bytes), 4);
+    WriteFileAtomically(folder.Resolve(kNewsSerialFileName),
+                        std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 bool ShowNewsIfNew(QWidget* parent) {

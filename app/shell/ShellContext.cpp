@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "Dialogs.h"
 #include "SoundPlayer.h"
 
 namespace digitrove {
@@ -38,5 +39,30 @@ void PlaySoundThen(int id, std::function<void()> done) {
 }
 
 bool PlaySoundLoop(int id) { return Shell().sound ? Shell().sound->PlayLoop(id) : false; }
+
+namespace {
+
+QString UnreadableReason(const std::error_code& error) {
+    if (error == std::errc::permission_denied) return QStringLiteral("読み取りが許可されていません");
+    if (error == std::errc::is_a_directory) return QStringLiteral("ファイルではなくフォルダーです");
+    if (error == DataFileErrc::NotRegularFile) return QStringLiteral("通常のファイルではありません");
+    if (error == std::errc::io_error) return QStringLiteral("読み取り中にエラーが起きました");
+    return QString::fromStdString(error.message());
+}
+
+}  // namespace
+
+bool WarnIfUnreadable(QWidget* parent, std::initializer_list<DataFileError> errors) {
+    for (const DataFileError& error : errors) {
+        if (!error) continue;
+        if (Shell().dialogs) {
+            Shell().dialogs->Warn(parent, QStringLiteral("データファイルを読み込めません（%1）。\n%2\n何も変更していません。")
+                                              .arg(UnreadableReason(error.error),
+                                                   QString::fromStdString(error.file.string())));
+        }
+        return true;
+    }
+    return false;
+}
 
 }  // namespace digitrove

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "DataFolder.h"
@@ -89,6 +90,11 @@ struct ShellContext {
 
 // The program's one context; set up by the program (or a test) before any window opens.
 ShellContext& Shell();
+
+// Tells the user, through the context's dialogs, of the first data file among
+// `errors` that could not be read (which file, and why); true when there was
+// one. The caller then changes nothing.
+bool WarnIfUnreadable(QWidget* parent, std::initializer_list<DataFileError> errors);
 
 // The clips of the program, through the context's player.
 void PlaySoundAsync(int id);

@@ -221,8 +221,8 @@ TEST_F(CsvCli, ImportThatCannotBeWrittenWritesNothing) {
     std::filesystem::create_directory(temp.Path() / "Tousen.Dat");
     const Outcome blocked = Cli({"import", "--game", "3", csv});
     EXPECT_EQ(blocked.status, cli::kExitDataError);
-    EXPECT_NE(blocked.err.find("cannot write the imported results into " + temp.Path().string() +
-                               ": Is a directory; nothing written"),
+    // A folder in the result file's place is found when the file is read.
+    EXPECT_NE(blocked.err.find("cannot read " + (temp.Path() / "Tousen.Dat").string() + ": is a directory"),
               std::string::npos)
         << blocked.err;
     EXPECT_EQ(temp.Read("Tyusen.Dat"), calendar);

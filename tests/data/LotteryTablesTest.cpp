@@ -1,4 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <string>
 
 #include <cmath>
 #include <limits>
@@ -147,6 +154,105 @@ TEST(FindTargetDraw, TodaysDrawGivesWayOnceItsResultIsRegistered) {
         // it reads as the number 0 but is no result.
         tables.TousenTable.push_back(TousenRecord{});
         EXPECT_EQ(FindTargetDraw(tables, c.today), c.expected);
+    }
+}
+
+// What stands in a data file's place, for the loaders' error cases.
+enum class Blocker { Folder, Fifo, NoPermission };
+
+struct BlockedFile {
+    Blocker blocker;
+    const char* reason;  // as the message says it
+};
+
+const BlockedFile kBlockedFiles[] = {
+    {Blocker::Folder, "is a directory"},
+    {Blocker::Fifo, "not a regular file"},
+    {Blocker::NoPermission, "permission denied"},
+};
+
+// Puts the blocker in place of `name`; false when it cannot stand here (root
+// reads every file whatever its mode).
+bool PlaceBlocker(const TempFolder& temp, const std::string& name, Blocker blocker) {
+    const auto path = temp.Path() / name;
+    std::filesystem::remove(path);
+    switch (blocker) {
+        case Blocker::Folder:
+            return std::filesystem::create_directory(path);
+        case Blocker::Fifo:
+            return ::mkfifo(path.c_str(), 0644) == 0;
+        case Blocker::NoPermission:
+            if (::geteuid() == 0) return false;
+            temp.Write(name, PackTousenFile(std::vector<TousenRecord>(3)));
+            return ::chmod(path.c_str(), 0) == 0;
+    }
+    return false;
+}
+
+// Runs `load` and gives up after a generous wait; a load stuck opening a FIFO
+// is let go by opening the FIFO's other end, so the test fails instead of hanging.
+template <typename Load>
+bool FinishesWithoutWaiting(const std::filesystem::path& fifo, Load load) {
+    auto done = std::async(std::launch::async, load);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    done.wait();
+    return false;
+}
+
+TEST(LotteryTablesLoad, AFileThatCannotBeReadIsAnErrorNotAnEmptyOrZeroHistory) {
+    for (const auto& c : kBlockedFiles) {
+        for (const std::string name : {"Tyusen.Dat", "Tousen.Dat"}) {
+            SCOPED_TRACE(name + " " + c.reason);
+            TempFolder temp;
+            temp.Write("Tyusen.Dat", RawDates({40000.0, 40001.0}));
+            temp.Write("Tousen.Dat", Concat({RawRecord(1, 40000.0, 123, {1, 2, 3, 4, 5}),
+                                             RawRecord(2, 40001.0, 456, {1, 2, 3, 4, 5})}));
+            if (!PlaceBlocker(temp, name, c.blocker)) continue;
+            const DataFolder folder(temp.Path());
+
+            LotteryTables tables;
+            DataFileError error;
+            const bool finished = FinishesWithoutWaiting(temp.Path() / name, [&] {
+                error = name == "Tyusen.Dat" ? tables.LoadCalendar(folder)
+                                             : tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+            });
+            ASSERT_TRUE(finished) << "the load waited on a special file";
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error.file, temp.Path() / name);
+            EXPECT_EQ(error.Describe(), "cannot read " + (temp.Path() / name).string() + ": " + c.reason);
+            EXPECT_EQ(tables.TyusenCount, 0);
+            EXPECT_EQ(tables.TousenCount, 0);
+            EXPECT_EQ(CheckDataFile(folder, name).error, error.error);
+        }
+    }
+}
+
+TEST(LotteryTablesLoad, AMissingFileIsAnEmptyHistoryWithoutError) {
+    TempFolder temp;
+    const DataFolder folder(temp.Path());
+    LotteryTables tables;
+    EXPECT_FALSE(tables.LoadCalendar(folder));
+    EXPECT_FALSE(tables.LoadResults(folder, kNumbers4, TableSizing::FullSize));
+    EXPECT_FALSE(CheckDataFile(folder, "Tousen4.Dat"));
+    EXPECT_EQ(tables.TousenCount, 0);
+    EXPECT_EQ(tables.TousenTable.size(), static_cast<std::size_t>(kFullSizeSlots));
+    EXPECT_EQ(tables.TousenTable[0].Number, kNotRegistered);
+}
+
+TEST(LotteryTablesLoad, ReplacingADataFileLeavesASpecialFileInItsPlaceAlone) {
+    for (const Blocker blocker : {Blocker::Folder, Blocker::Fifo}) {
+        TempFolder temp;
+        ASSERT_TRUE(PlaceBlocker(temp, "Tousen.Dat", blocker));
+        const auto path = temp.Path() / "Tousen.Dat";
+        const auto type = std::filesystem::status(path).type();
+        EXPECT_TRUE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat",
+                                    PackTousenFile(std::vector<TousenRecord>(2))));
+        EXPECT_EQ(std::filesystem::status(path).type(), type);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
 }
 

@@ -3,7 +3,9 @@
 // or to real PDF files.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -508,6 +510,39 @@ TEST_F(PrintWindows, PdfSurfaceEndsOnceAbandonsWithoutAFileAndIgnoresLaterDrawin
         page.SetupPrintPage();
     }  // neither ended nor abandoned
     EXPECT_FALSE(QFile::exists(dropped));
+}
+
+TEST_F(PrintWindows, AnEarlierPdfOfTheSameNameStaysWholeUntilTheNewOneIsComplete) {
+    const QByteArray old = "an earlier printout, whole";
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "ended" : "abandoned");
+        const QString path = TempPath("printout.pdf");
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write(old);
+        earlier.close();
+        auto contents = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        auto surface = QtPrintSurface::ForPdf(path);
+        PrintPage page(*surface);
+        page.yield = [] {};
+        page.SetupPrintPage();
+        page.PrintTextAt(0, 0, QStringLiteral("Page 001"));
+        surface->NewPage();
+        page.PrintTextAt(0, 0, QStringLiteral("Page 002"));
+        EXPECT_EQ(contents(), old) << "replaced in the middle of the document";
+        if (finish) {
+            page.EndPrintDoc();
+            EXPECT_TRUE(contents().startsWith("%PDF"));
+            EXPECT_EQ(contents().count("/Type /Page\n"), 2);
+        } else {
+            surface->AbortDoc();
+            EXPECT_EQ(contents(), old);
+        }
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("printout.pdf*")}, QDir::Files).size(), 1);
+    }
 }
 
 TEST(QtPrintSurfaceOnThePrinter, WithoutADefaultPrinterTheFirstDrawingRaisesAPrintError) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include <QComboBox>
 #include <QLabel>
@@ -85,6 +87,46 @@ TEST_F(HistoryTools, ExportWritesWhatImportReads) {
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.substr(0, text.find('\n')), "draw,date,number,straight,box,set_straight,set_box,mini");
     EXPECT_NE(text.find("\n3,2026/11/04,555,92000,0,0,0,9200\n"), std::string::npos) << text;
+}
+
+TEST_F(HistoryTools, AResultFileThatCannotBeReadIsToldAndNothingChanges) {
+    // A folder has taken the place of the results the table showed.
+    const auto results = rig.temp.Path() / "Tousen.Dat";
+    std::filesystem::remove(results);
+    std::filesystem::create_directory(results);
+    const std::string old = "an earlier export\n";
+    rig.temp.Write("out.csv", {old.begin(), old.end()});
+    rig.temp.Write("import.csv", {'5', ',', '2', '0', '2', '6', '/', '1', '1', '/', '0', '6', ',', '7', '7', '7',
+                                  ',', '1', ',', '0', ',', '0', ',', '0', ',', '9', '\n'});
+    const QString out = QString::fromStdString((rig.temp.Path() / "out.csv").string());
+    const QString in = QString::fromStdString((rig.temp.Path() / "import.csv").string());
+    Shell().chooseSaveFile = [out](QWidget*, const QString&, const QString&) { return out; };
+    Shell().chooseOpenFile = [in](QWidget*, const QString&, const QString&) { return in; };
+    rig.dialogs.answers = {true, true};
+    NumberCheckDialog check(kNumbers3, screen);
+    check.NumbersText->setText(QStringLiteral("123"));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"the table refreshes", [&] { screen->DspResultInit(); }},
+        {"export", [&] { ClickChild(screen, "ExportButton"); }},
+        {"import", [&] { ClickChild(screen, "ImportButton"); }},
+        {"number check", [&] { EXPECT_FALSE(check.Check()); }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        rig.dialogs.warnings.clear();
+        action();
+        ASSERT_EQ(rig.dialogs.warnings.size(), 1);
+        const QString warning = rig.dialogs.warnings[0];
+        EXPECT_TRUE(warning.contains(QStringLiteral("ファイルではなくフォルダーです"))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QString::fromStdString(results.string()))) << warning.toStdString();
+        EXPECT_TRUE(std::filesystem::is_directory(results));
+        const auto bytes = rig.temp.Read("out.csv");
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+        EXPECT_EQ(screen->CellText(kNumbers3, 0, 1).trimmed(), QString());  // no row of zeros
+    }
+    EXPECT_EQ(check.Hits->rowCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(rig.temp.Path() / "Import_Backup"));
 }
 
 TEST_F(HistoryTools, NumberCheckFindsEachKindOfHit) {

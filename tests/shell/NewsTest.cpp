@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QPlainTextEdit>
 #include <QStringEncoder>
@@ -57,6 +60,27 @@ TEST(News, SerialFileHoldsFourLittleEndianBytes) {
     EXPECT_EQ(temp.Read("NewsSerial.Dat"), (std::vector<std::uint8_t>{7, 0, 0, 0}));
     WriteNewsSerial(folder, 0x01020304);
     EXPECT_EQ(ReadNewsSerial(folder), 0x01020304);
+}
+
+TEST(News, ASerialThatCannotBeWrittenWholeLeavesTheOldOne) {
+    TempFolder temp;
+    const DataFolder folder(temp.Path());
+    WriteNewsSerial(folder, 0x01020304);
+    // Files may grow to 2 bytes only while the new serial is written: the write
+    // stops half way, as on a full disk.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    WriteNewsSerial(folder, 0x0A0B0C0D);
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadNewsSerial(folder), 0x01020304);
+    EXPECT_EQ(temp.Read("NewsSerial.Dat").size(), 4u);
+    WriteNewsSerial(folder, 0x0A0B0C0D);
+    EXPECT_EQ(ReadNewsSerial(folder), 0x0A0B0C0D);
 }
 
 TEST(News, ShownOncePerNewSerial) {

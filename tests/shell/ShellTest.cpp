@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <span>
 
@@ -121,6 +122,23 @@ int SyncClicks(const QuietSoundPlayer& sound) {
     int n = 0;
     for (const auto& p : sound.Plays()) n += p.id == 10 && p.mode == QuietSoundPlayer::Play::Sync;
     return n;
+}
+
+TEST(StartUp, AFileThatCannotBeReadIsToldAndNoDownloadIsOffered) {
+    // Read as empty, the history would lack every result and the download
+    // offered would write over what could not be read.
+    for (const char* name : {"Tousen.Dat", "Tousen4.Dat", "Tyusen.Dat"}) {
+        SCOPED_TRACE(name);
+        ShellRig rig;
+        std::filesystem::create_directory(rig.temp.Path() / name);
+        rig.dialogs.answers = {true};
+        MainForm* menu = rig.StartUp();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(rig.dialogs.questions.isEmpty());
+        ASSERT_EQ(rig.dialogs.warnings.size(), 1);
+        EXPECT_TRUE(rig.dialogs.warnings.front().contains(QString::fromLatin1(name)));
+        EXPECT_TRUE(std::filesystem::is_directory(rig.temp.Path() / name));
+    }
 }
 
 TEST(Curtain, OpensInFourStepsWithAClickEach) {
