@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "NumberCheck.h"
+
 #include <dirent.h>
 
 #include <cstring>
@@ -152,6 +154,19 @@ void RequireDataFile(const DataFolder& folder, std::string_view name, const std:
         throw DataError("no " + what + " in " + folder.Root().string() + " (" + std::string(name) +
                         " is missing)");
     }
+}
+
+void WarnOfCorruptRecords(const CliContext& c, GameKind kind, int count, int firstDraw) {
+    if (count <= 0) return;
+    c.err << "warning: " << ResultFileName(kind) << ": "
+          << (count == 1 ? "1 corrupt record" : std::to_string(count) + " corrupt records")
+          << " left out (first: draw " << firstDraw
+          << "; a winning number out of range, a draw number not its slot's or a negative prize)\n";
+}
+
+void WarnOfCorruptRecords(const CliContext& c, GameKind kind, const LotteryTables& tables) {
+    const CorruptCount corrupt = CountCorruptRecords(kind, tables);
+    WarnOfCorruptRecords(c, kind, corrupt.records, corrupt.firstDraw);
 }
 
 void ThrowIfUnreadable(const DataFileError& error) {

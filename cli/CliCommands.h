@@ -10,6 +10,7 @@
 #include "FolderLock.h"
 #include "GameKind.h"
 #include "LotteryFiles.h"
+#include "LotteryTables.h"
 
 namespace digitrove::cli {
 
@@ -71,6 +72,11 @@ FolderLock LockDataFolder(const DataFolder& folder, const std::string& cannotWri
 // Throws when the folder or the data file `name` cannot be read, or when the
 // file is missing (`what` names what it holds: "NUMBERS3 results").
 void RequireDataFile(const DataFolder& folder, std::string_view name, const std::string& what);
+// Warns on the error stream, once, of corrupt records (`count` of them, the
+// first at `firstDraw`) in the results of `kind`.
+void WarnOfCorruptRecords(const CliContext& c, GameKind kind, int count, int firstDraw);
+// The same for every record of the loaded results.
+void WarnOfCorruptRecords(const CliContext& c, GameKind kind, const LotteryTables& tables);
 // Throws the DataError of a data file that a load could not read.
 void ThrowIfUnreadable(const DataFileError& error);
 

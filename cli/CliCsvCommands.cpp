@@ -168,6 +168,7 @@ int ExportCommand(const CliContext& c) {
     RequireResults(c, kind);
     LotteryTables tables;
     ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
+    WarnOfCorruptRecords(c, kind, tables);
     const std::string text = ExportCsv(kind, tables);
     if (c.args.Positionals().empty()) {
         c.out << text;
@@ -209,12 +210,7 @@ int CheckCommand(const CliContext& c) {
     const int first = std::max(firstGiven, 1);
     const int last = std::min(lastGiven, tables.TousenCount);
     const CheckReport report = CheckNumbers(kind, tables, numbers, first, last);
-    if (report.corrupt > 0) {
-        c.err << "warning: " << ResultFileName(kind) << ": "
-              << (report.corrupt == 1 ? "1 corrupt record" : std::to_string(report.corrupt) + " corrupt records")
-              << " left out (first: draw " << report.firstCorrupt
-              << "; a winning number out of range, a draw number not its slot's or a negative prize)\n";
-    }
+    WarnOfCorruptRecords(c, kind, report.corrupt, report.firstCorrupt);
 
     auto kindOf = [](const CheckHitRow& row) { return std::string(PaidPrizeName(row.paid)); };
     if (c.args.Has("--json")) {
@@ -294,6 +290,7 @@ int PastPredictionsReport(const CliContext& c, GameKind kind, const std::string&
     RequireResults(c, kind);
     LotteryTables tables;
     ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
+    WarnOfCorruptRecords(c, kind, tables);
     StatsEngine stats(tables);
     PredictionEngine engine(tables, stats);
     const PastPredictionReport report = RunPastPredictions(engine, tables, kind, method, lastN);

@@ -125,6 +125,7 @@ int ResultsCommand(const CliContext& c) {
 
     LotteryTables tables;
     ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
+    WarnOfCorruptRecords(c, kind, tables);
     const bool csv = c.args.Has("--csv");
     if (csv) {
         c.out << "draw,date,number,straight,box,set_straight,set_box,mini\n";

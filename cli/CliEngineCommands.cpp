@@ -53,6 +53,7 @@ int DrawOption(const CliContext& c, const std::string& option, long long fallbac
 void LoadGame(const CliContext& c, LotteryTables& tables, GameKind kind) {
     RequireDataFile(c.folder, ResultFileName(kind), std::string(GameName(kind)) + " results");
     ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
+    WarnOfCorruptRecords(c, kind, tables);
 }
 
 }  // namespace

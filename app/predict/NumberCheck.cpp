@@ -109,6 +109,18 @@ bool IsCorruptRecord(GameKind kind, const TousenRecord& record, int draw) {
            record.Mini < 0;
 }
 
+CorruptCount CountCorruptRecords(GameKind kind, const LotteryTables& tables) {
+    CorruptCount count;
+    const auto records = std::min<std::size_t>(static_cast<std::size_t>(std::max(tables.TousenCount, 0)),
+                                               tables.TousenTable.size());
+    for (std::size_t i = 0; i < records; ++i) {
+        const int draw = static_cast<int>(i) + 1;
+        if (!IsCorruptRecord(kind, tables.TousenTable[i], draw)) continue;
+        if (count.records++ == 0) count.firstDraw = draw;
+    }
+    return count;
+}
+
 CheckReport CheckNumbers(GameKind kind, const LotteryTables& tables,
                          const std::vector<int>& numbers, int firstDraw, int lastDraw) {
     CheckReport report;

@@ -48,6 +48,13 @@ struct CheckReport {
 // negative. Such a record is never scored.
 bool IsCorruptRecord(GameKind kind, const TousenRecord& record, int draw);
 
+// How many records of the loaded results are corrupt, and the draw of the first.
+struct CorruptCount {
+    int records = 0;
+    int firstDraw = 0;
+};
+CorruptCount CountCorruptRecords(GameKind kind, const LotteryTables& tables);
+
 // Checks the player's numbers against every registered result of draws
 // firstDraw to lastDraw. The range is clipped to draw 1 and the last record of
 // `tables` (results at file size). A hit is found by CheckHit and paid one prize

@@ -550,3 +550,35 @@ TEST(DefaultTarget, TodaysDrawGivesWayOnceItsResultIsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliTest, CorruptRecordsAreWarnedAboutOnceByEveryCommandThatReadsThem) {
+    ASSERT_EQ(RunCli({"--data-dir", dir, "--today", "2026-12-12", "sample-data"}).status, 0);
+    // Damage draw 250 of NUMBERS3: a winning number no draw can have.
+    const DataFolder folder(temp.Path());
+    LotteryTables tables;
+    ASSERT_FALSE(tables.LoadResults(folder, kNumbers3, TableSizing::FileSize));
+    std::vector<TousenRecord> records(tables.TousenTable.begin(), tables.TousenTable.begin() + tables.TousenCount);
+    records[249].Number = 10000;
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat", PackTousenFile(records)));
+    const std::vector<std::vector<std::string>> commands = {
+        {"results", "--game", "3"},   {"export", "--game", "3"}, {"predict", "--game", "3"},
+        {"stats", "--game", "3", "--kind", "digits", "--first", "1", "--last", "300"}, {"past", "--game", "3"},   {"check", "--game", "3", "--numbers", "000"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        std::vector<std::string> args = {"--data-dir", dir, "--today", "2026-12-12"};
+        args.insert(args.end(), command.begin(), command.end());
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string warning = "warning: Tousen.Dat: 1 corrupt record left out (first: draw 250;";
+        ASSERT_NE(r.err.find(warning), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(warning, r.err.find(warning) + 1), std::string::npos) << "warned twice: " << r.err;
+    }
+    // The other game's file is sound: nothing to say.
+    const CliResult sound = RunCli({"--data-dir", dir, "--today", "2026-12-12", "results", "--game", "4"});
+    EXPECT_EQ(sound.err.find("corrupt"), std::string::npos) << sound.err;
+}
+
+}  // namespace
