@@ -18,9 +18,9 @@ const char kUsage[] = R"(Usage: digitrove-cli [--data-dir DIR] [--today YYYY-MM-
 Headless companion of Digitrove for NUMBERS3 and NUMBERS4 results.
 
 Global options (before or after the command):
-  --data-dir DIR         folder of the data files (default: the program's folder
-                         when it holds data or can be written, else
-                         $XDG_DATA_HOME/digitrove)
+  --data-dir DIR         folder of the data files (default:
+                         $XDG_DATA_HOME/digitrove, i.e. ~/.local/share/digitrove;
+                         the program's folder when it already holds data files)
   --today YYYY-MM-DD     the date that stands for today (default: the local date)
   --help                 show this help and exit
   --version              show the version and exit

@@ -61,7 +61,7 @@ std::filesystem::path DefaultDataFolder(const std::filesystem::path& programFold
     const DataFolder own(programFolder);
     const bool holdsData = own.Contains(kTyusenFileName) || own.Contains(kTousen3FileName) ||
                            own.Contains(kTousen4FileName);
-    if (holdsData || ::access(programFolder.c_str(), W_OK) == 0) return programFolder;
+    if (holdsData) return programFolder;
     return UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 

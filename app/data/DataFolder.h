@@ -33,9 +33,10 @@ private:
 // The folder of the running program.
 std::filesystem::path ProgramFolder();
 
-// Where data lives by default: the program's own folder when it already holds
-// a data file or can be written; otherwise a per-user folder under the XDG data
-// home ($XDG_DATA_HOME/digitrove, else ~/.local/share/digitrove).
+// Where data lives by default: the per-user folder under the XDG data home
+// ($XDG_DATA_HOME/digitrove, else ~/.local/share/digitrove), so that results
+// outlive a build tree; the program's own folder only when it already holds a
+// data file (a portable copy).
 std::filesystem::path DefaultDataFolder(const std::filesystem::path& programFolder);
 
 // The per-user folder alone, from the given environment values (either may be null).

@@ -27,9 +27,9 @@ const char kUsage[] = R"(Usage: digitrove [--data-dir DIR] [--today YYYY-MM-DD] 
 
 Digitrove: results, statistics and proposed numbers for NUMBERS3 and NUMBERS4.
 
-  --data-dir DIR       folder of the data files (default: the program's folder
-                       when it holds data or can be written, else
-                       $XDG_DATA_HOME/digitrove)
+  --data-dir DIR       folder of the data files (default:
+                       $XDG_DATA_HOME/digitrove, i.e. ~/.local/share/digitrove;
+                       the program's folder when it already holds data files)
   --today YYYY-MM-DD   the date that stands for today (default: the local date)
   --print-pdf FILE     printouts go to this PDF file instead of the default printer
   --screenshot DIR     render every window to PNG files in DIR, without a display

@@ -26,15 +26,30 @@ TEST(DataFolder, ResolvesNamesIgnoringCase) {
     EXPECT_EQ(folder.Resolve("Tousen.Dat"), temp.Path() / "Tousen.Dat");  // exact spelling first
 }
 
-TEST(DataFolder, DefaultIsTheProgramFolderWhenItHoldsDataOrCanBeWritten) {
+TEST(DataFolder, DefaultIsThePerUserFolderUnlessTheProgramFolderHoldsData) {
     TempFolder temp;
-    EXPECT_EQ(DefaultDataFolder(temp.Path()), temp.Path());
-
-    // A program folder that cannot be written (here: one that does not exist)
-    // sends the data to the per-user folder.
-    const auto readOnly = temp.Path() / "no-such-folder";
     ::setenv("XDG_DATA_HOME", (temp.Path() / "xdg").c_str(), 1);
-    EXPECT_EQ(DefaultDataFolder(readOnly), temp.Path() / "xdg" / "digitrove");
+    const auto program = temp.Path() / "bin";
+    std::filesystem::create_directories(program);
+    struct Case {
+        const char* name;
+        const char* dataFile;  // written into the program folder first, or none
+        bool programFolder;
+    };
+    // A writable build folder is no home for results: deleting it would take them along.
+    const Case cases[] = {
+        {"an empty, writable program folder", nullptr, false},
+        {"a program folder that does not exist", nullptr, false},
+        {"a portable copy with its calendar", "Tyusen.Dat", true},
+        {"a portable copy with results in lower case", "tousen4.dat", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = std::string(c.name).find("not exist") != std::string::npos ? program / "gone" : program;
+        if (c.dataFile) temp.Write(std::string("bin/") + c.dataFile, {1});
+        EXPECT_EQ(DefaultDataFolder(folder), c.programFolder ? folder : temp.Path() / "xdg" / "digitrove");
+        if (c.dataFile) std::filesystem::remove(program / c.dataFile);
+    }
     ::unsetenv("XDG_DATA_HOME");
 }
 
