@@ -277,16 +277,21 @@ class DesktopTest(unittest.TestCase):
         self.assertRegex(added[0], r"^8305,2026/12/14,482,1200,")
 
 
-def main():
+def main(doc=__doc__, extra_paths=0, take_paths=None):
+    """Runs the tests of the calling script: the command line gives DIGITROVE, DIGITROVE_CLI, then
+    `extra_paths` more paths (handed to `take_paths`), then unittest's own arguments."""
     global DIGITROVE, DIGITROVE_CLI
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
+    first_test_arg = 3 + extra_paths
+    if len(sys.argv) < first_test_arg:
+        sys.exit(doc)
     DIGITROVE, DIGITROVE_CLI = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if take_paths:
+        take_paths([os.path.abspath(p) for p in sys.argv[3:first_test_arg]])
     try:
         xh.require_tools()
     except xh.HarnessError as error:
         sys.exit("FAILED: %s" % error)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[first_test_arg:], verbosity=2)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ import subprocess
 import sys
 import tempfile
 import shutil
-import unittest
 
 import test_desktop as desk
 import xharness as xh
@@ -79,16 +78,10 @@ class DownloadCloseTest(desk.DesktopTest):
 
 
 def main():
-    global SERVER_SCRIPT
-    if len(sys.argv) < 4:
-        sys.exit(__doc__)
-    desk.DIGITROVE, desk.DIGITROVE_CLI = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    SERVER_SCRIPT = os.path.abspath(sys.argv[3])
-    try:
-        xh.require_tools()
-    except xh.HarnessError as error:
-        sys.exit("FAILED: %s" % error)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
+    def take(paths):
+        global SERVER_SCRIPT
+        SERVER_SCRIPT = paths[0]
+    desk.main(__doc__, 1, take)
 
 
 if __name__ == "__main__":

@@ -87,14 +87,7 @@ class PredictionCloseTest(unittest.TestCase):
 
 
 def main():
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    desktop.DIGITROVE, desktop.DIGITROVE_CLI = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    try:
-        xh.require_tools()
-    except xh.HarnessError as error:
-        sys.exit("FAILED: %s" % error)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    desktop.main(__doc__)
 
 
 if __name__ == "__main__":

@@ -5,8 +5,6 @@ Usage: test_print_close.py DIGITROVE DIGITROVE_CLI [unittest arguments]
 
 import os
 import subprocess
-import sys
-import unittest
 
 import test_desktop as desk
 import xharness as xh
@@ -55,14 +53,7 @@ class PrintCloseTest(desk.DesktopTest):
 
 
 def main():
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    desk.DIGITROVE, desk.DIGITROVE_CLI = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    try:
-        xh.require_tools()
-    except xh.HarnessError as error:
-        sys.exit("FAILED: %s" % error)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    desk.main(__doc__)
 
 
 if __name__ == "__main__":
