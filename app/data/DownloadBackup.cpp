@@ -29,6 +29,7 @@ std::error_code BackUpBeforeDownload(const DataFolder& folder, DownloadBackup& b
         const auto source = folder.Resolve(kDownloadedDataFiles[i].program);
         const auto copy = copies / std::string(kDownloadedDataFiles[i].program);
         backup.existed[i] = std::filesystem::is_regular_file(source, ec);
+        backup.names[i] = source.filename().string();
         if (backup.existed[i]) {
             if (const auto error = CopyOver(source, copy); error && !failed) failed = error;
         } else {
@@ -57,8 +58,9 @@ void RestoreAfterFailedDownload(const DataFolder& folder, const DownloadBackup& 
         const auto copy = copies / std::string(kDownloadedDataFiles[i].program);
         if (!backup.existed[i]) {
             std::filesystem::remove(target, ec);  // the download brought it
-        } else if (std::filesystem::is_regular_file(copy, ec)) {
-            CopyOver(copy, target);
+        } else if (std::filesystem::is_regular_file(copy, ec) && !CopyOver(copy, target)) {
+            const auto original = folder.Root() / backup.names[i];
+            if (target != original) std::filesystem::rename(target, original, ec);
         }
     }
 }

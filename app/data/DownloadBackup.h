@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -21,9 +22,10 @@ struct DownloadedFileName {
 inline constexpr std::array<DownloadedFileName, 3> kDownloadedDataFiles = {
     {{kTousen3FileName, "tousen.dat"}, {kTousen4FileName, "tousen4.dat"}, {kTyusenFileName, "tyusen.dat"}}};
 
-// Which of the data files existed before a download.
+// Which of the data files existed before a download, and under which spelling.
 struct DownloadBackup {
     std::array<bool, kDownloadedDataFiles.size()> existed{};
+    std::array<std::string, kDownloadedDataFiles.size()> names{};
 };
 
 // Gets a data folder ready for a download, under its lock: copies the data
@@ -35,8 +37,9 @@ struct DownloadBackup {
 // the download must not start.
 std::error_code BackUpBeforeDownload(const DataFolder& folder, DownloadBackup& backup);
 
-// After a failed download: puts back the copies of the files that existed and
-// removes the ones the download brought. News.txt is left as it is.
+// After a failed download: puts back the copies of the files that existed,
+// under the names they had, and removes the ones the download brought.
+// News.txt is left as it is.
 void RestoreAfterFailedDownload(const DataFolder& folder, const DownloadBackup& backup);
 
 }  // namespace digitrove
