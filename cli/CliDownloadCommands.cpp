@@ -26,7 +26,8 @@ constexpr std::array<std::string_view, 4> kServedFiles = {"tousen.dat", "tousen4
 SettingsFile LoadSettings(const std::filesystem::path& path) {
     std::error_code error;
     auto settings = SettingsFile::Load(path, error);
-    if (!settings) throw DataError("cannot read the settings file " + path.string() + ": " + error.message());
+    if (!settings)
+        throw DataError("cannot read the settings file " + path.string() + ": " + error.message());
     return *settings;
 }
 
@@ -51,7 +52,8 @@ void EndBarLine() {
     state.lineOpen = false;
 }
 
-extern "C" std::int16_t TROVEDOWN_CALL ShowProgress(TroveWStr name, std::int32_t received, std::int32_t total) {
+extern "C" std::int16_t TROVEDOWN_CALL ShowProgress(TroveWStr name, std::int32_t received,
+                                                    std::int32_t total) {
     std::string file;
     for (std::uint32_t i = 0; i < TroveWStrLength(name); ++i) {
         const char16_t unit = TroveWStrChars(name)[i];
@@ -64,12 +66,15 @@ extern "C" std::int16_t TROVEDOWN_CALL ShowProgress(TroveWStr name, std::int32_t
     const bool complete = received >= total;
     if (state.terminal) {
         constexpr int kWidth = 30;
-        const int filled = total > 0 ? static_cast<int>(static_cast<long long>(received) * kWidth / total) : kWidth;
-        const int percent = total > 0 ? static_cast<int>(static_cast<long long>(received) * 100 / total) : 100;
-        *state.err << '\r' << file << std::string(file.size() < 12 ? 12 - file.size() : 0, ' ') << " ["
-                   << std::string(static_cast<std::size_t>(filled), '#')
-                   << std::string(static_cast<std::size_t>(kWidth - filled), '-') << "] " << percent << "% "
-                   << received << '/' << total << " bytes" << std::flush;
+        const int filled = total > 0
+                               ? static_cast<int>(static_cast<long long>(received) * kWidth / total)
+                               : kWidth;
+        const int percent =
+            total > 0 ? static_cast<int>(static_cast<long long>(received) * 100 / total) : 100;
+        *state.err << '\r' << file << std::string(file.size() < 12 ? 12 - file.size() : 0, ' ')
+                   << " [" << std::string(static_cast<std::size_t>(filled), '#')
+                   << std::string(static_cast<std::size_t>(kWidth - filled), '-') << "] " << percent
+                   << "% " << received << '/' << total << " bytes" << std::flush;
         state.lineOpen = true;
     } else if (complete) {
         *state.err << file << ": " << received << " bytes\n" << std::flush;
@@ -115,7 +120,8 @@ private:
 // Runs `work` with the current directory at `folder`, then goes back.
 class InFolder {
 public:
-    explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    explicit InFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(folder);
     }
     ~InFolder() {
@@ -159,7 +165,8 @@ int ConfigCommand(const CliContext& c) {
     const std::string& value = args[2];
     std::optional<std::string> stored = value;
     if (key == kSoundsSettingKey) {
-        if (value != "true" && value != "false") throw UsageError("sounds must be true or false, not '" + value + "'");
+        if (value != "true" && value != "false")
+            throw UsageError("sounds must be true or false, not '" + value + "'");
     } else if (value.empty()) {
         stored.reset();  // no server configured
     } else if (std::string why; !IsServerAddress(value, why)) {
@@ -201,8 +208,9 @@ int DownloadCommand(const CliContext& c) {
     const FolderLock lock = LockDataFolder(c.folder, "cannot write into data folder " + root);
     DownloadBackup backup;
     if (const auto error = BackUpBeforeDownload(c.folder, backup)) {
-        throw DataError("cannot back the data files up into " + std::string(kDownloadBackupFolderName) + ": " +
-                        error.message() + "; nothing downloaded");
+        throw DataError("cannot back the data files up into " +
+                        std::string(kDownloadBackupFolderName) + ": " + error.message() +
+                        "; nothing downloaded");
     }
 
     state = DownloadState{};
@@ -221,9 +229,10 @@ int DownloadCommand(const CliContext& c) {
     if (result == 0) {
         RestoreAfterFailedDownload(c.folder, backup);
         if (stopRequested) throw DataError("download stopped; the data files are as they were");
-        throw DataError("download from " + address + " failed at " + std::string(FailedFile()) +
-                        " (the server could not be reached, did not have the file, its certificate was "
-                        "refused or the transfer broke off); the data files are as they were");
+        throw DataError(
+            "download from " + address + " failed at " + std::string(FailedFile()) +
+            " (the server could not be reached, did not have the file, its certificate was "
+            "refused or the transfer broke off); the data files are as they were");
     }
     c.out << "downloaded the results and the calendar from " << address << " into " << root << '\n';
     return kExitOk;

@@ -20,7 +20,9 @@ struct DownloadedFileName {
     std::string_view library;
 };
 inline constexpr std::array<DownloadedFileName, 3> kDownloadedDataFiles = {
-    {{kTousen3FileName, "tousen.dat"}, {kTousen4FileName, "tousen4.dat"}, {kTyusenFileName, "tyusen.dat"}}};
+    {{kTousen3FileName, "tousen.dat"},
+     {kTousen4FileName, "tousen4.dat"},
+     {kTyusenFileName, "tyusen.dat"}}};
 
 // Which of the data files existed before a download, and under which spelling.
 struct DownloadBackup {

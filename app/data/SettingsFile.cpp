@@ -88,9 +88,10 @@ bool IsPathChar(char c) {
 }  // namespace
 
 std::filesystem::path SettingsFilePath(const char* xdgConfigHome, const char* home) {
-    const std::filesystem::path base = xdgConfigHome && *xdgConfigHome
-                                           ? std::filesystem::path(xdgConfigHome)
-                                           : std::filesystem::path(home && *home ? home : "/tmp") / ".config";
+    const std::filesystem::path base =
+        xdgConfigHome && *xdgConfigHome
+            ? std::filesystem::path(xdgConfigHome)
+            : std::filesystem::path(home && *home ? home : "/tmp") / ".config";
     return base / "digitrove" / "digitrove.conf";
 }
 
@@ -101,7 +102,8 @@ std::filesystem::path UserSettingsFilePath() {
 bool IsServerAddress(std::string_view address, std::string& why) {
     std::string_view rest = address;
     const auto colon = rest.find("://");
-    const std::string_view scheme = colon == std::string_view::npos ? std::string_view() : rest.substr(0, colon);
+    const std::string_view scheme =
+        colon == std::string_view::npos ? std::string_view() : rest.substr(0, colon);
     if (!EqualsIgnoringCase(scheme, "http") && !EqualsIgnoringCase(scheme, "https")) {
         why = "the address must begin with http:// or https://";
         return false;
@@ -136,7 +138,8 @@ bool IsServerAddress(std::string_view address, std::string& why) {
             host = host.substr(0, portColon);
         }
         if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostChar)) {
-            why = host.empty() ? "the address has no host" : "the host name holds a character a host name cannot";
+            why = host.empty() ? "the address has no host"
+                               : "the host name holds a character a host name cannot";
             return false;
         }
     }
@@ -144,8 +147,8 @@ bool IsServerAddress(std::string_view address, std::string& why) {
         const std::string_view digits = port.substr(1);
         long value = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (port.front() != ':' || digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-            value < 1 || value > 65535) {
+        if (port.front() != ':' || digits.empty() || ec != std::errc() ||
+            end != digits.data() + digits.size() || value < 1 || value > 65535) {
             why = "the port must be a number from 1 to 65535";
             return false;
         }
@@ -180,13 +183,27 @@ std::string EscapeSettingsValue(std::string_view value) {
                 out += "\\0";
                 escapeNextIfHex = true;
                 break;
-            case '\a': out += "\\a"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\v': out += "\\v"; break;
+            case '\a':
+                out += "\\a";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\v':
+                out += "\\v";
+                break;
             case '"':
             case '\\':
                 out += '\\';
@@ -204,7 +221,8 @@ std::string EscapeSettingsValue(std::string_view value) {
         }
     }
     if (!value.empty() && value.front() == '@') out.insert(out.begin(), '@');
-    if (needsQuotes || (!out.empty() && (out.front() == ' ' || out.back() == ' '))) out = '"' + out + '"';
+    if (needsQuotes || (!out.empty() && (out.front() == ' ' || out.back() == ' ')))
+        out = '"' + out + '"';
     return out;
 }
 
@@ -224,8 +242,8 @@ std::optional<std::string> UnescapeSettingsValue(std::string_view text) {
             ++i;
             continue;
         }
-        if (!quoted && c == ';') break;                  // a comment follows
-        if (!quoted && c == ',') return std::nullopt;    // a list, no plain string
+        if (!quoted && c == ';') break;                // a comment follows
+        if (!quoted && c == ',') return std::nullopt;  // a list, no plain string
         if (!quoted && IsSpace(c)) {
             if (any) pendingSpace += c;
             ++i;
@@ -242,13 +260,27 @@ std::optional<std::string> UnescapeSettingsValue(std::string_view text) {
         if (++i >= text.size()) break;
         const char e = text[i++];
         switch (e) {
-            case 'a': value += '\a'; break;
-            case 'b': value += '\b'; break;
-            case 'f': value += '\f'; break;
-            case 'n': value += '\n'; break;
-            case 'r': value += '\r'; break;
-            case 't': value += '\t'; break;
-            case 'v': value += '\v'; break;
+            case 'a':
+                value += '\a';
+                break;
+            case 'b':
+                value += '\b';
+                break;
+            case 'f':
+                value += '\f';
+                break;
+            case 'n':
+                value += '\n';
+                break;
+            case 'r':
+                value += '\r';
+                break;
+            case 't':
+                value += '\t';
+                break;
+            case 'v':
+                value += '\v';
+                break;
             case 'x': {
                 unsigned code = 0;
                 std::size_t digits = 0;
@@ -262,7 +294,14 @@ std::optional<std::string> UnescapeSettingsValue(std::string_view text) {
                 value += static_cast<char>(code);
                 break;
             }
-            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7': {
                 unsigned code = static_cast<unsigned>(e - '0');
                 while (i < text.size() && text[i] >= '0' && text[i] <= '7' && code < 0x20) {
                     code = code * 8 + static_cast<unsigned>(text[i++] - '0');
@@ -280,7 +319,8 @@ std::optional<std::string> UnescapeSettingsValue(std::string_view text) {
     return value;
 }
 
-std::optional<SettingsFile> SettingsFile::Load(const std::filesystem::path& path, std::error_code& error) {
+std::optional<SettingsFile> SettingsFile::Load(const std::filesystem::path& path,
+                                               std::error_code& error) {
     error.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -316,7 +356,8 @@ std::optional<std::string> SettingsFile::Get(std::string_view key) const {
 }
 
 void SettingsFile::Set(std::string_view key, const std::optional<std::string>& value) {
-    const std::string entry = value ? std::string(key) + '=' + EscapeSettingsValue(*value) : std::string();
+    const std::string entry =
+        value ? std::string(key) + '=' + EscapeSettingsValue(*value) : std::string();
     std::vector<std::string> lines = Lines(text_);
     std::vector<std::string> out;
     bool inGeneral = false, hadGeneral = false, done = false;

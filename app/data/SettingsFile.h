@@ -30,7 +30,8 @@ public:
     explicit SettingsFile(std::string text = {}) : text_(std::move(text)) {}
 
     // Reads the file; a missing file is empty settings.
-    static std::optional<SettingsFile> Load(const std::filesystem::path& path, std::error_code& error);
+    static std::optional<SettingsFile> Load(const std::filesystem::path& path,
+                                            std::error_code& error);
 
     // The plain-string value of a key of [General]; nothing when the key is
     // absent or its value is not a plain string (a list, a typed value).

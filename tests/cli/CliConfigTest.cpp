@@ -41,16 +41,22 @@ TEST_F(CliConfig, SetThenGetEachKey) {
     const struct {
         std::vector<std::string> set;  // config set KEY VALUE
         const char* key;
-        const char* got;               // what config get KEY prints
-        const char* file;              // the settings file afterwards
+        const char* got;   // what config get KEY prints
+        const char* file;  // the settings file afterwards
     } steps[] = {
         {{}, "server", "\n", ""},
         {{}, "sounds", "true\n", ""},
-        {{"server", "https://results.example.org:8443/n/"}, "server", "https://results.example.org:8443/n/\n",
+        {{"server", "https://results.example.org:8443/n/"},
+         "server",
+         "https://results.example.org:8443/n/\n",
          "[General]\nserver=https://results.example.org:8443/n/\n"},
-        {{"sounds", "false"}, "sounds", "false\n",
+        {{"sounds", "false"},
+         "sounds",
+         "false\n",
          "[General]\nserver=https://results.example.org:8443/n/\nsounds=false\n"},
-        {{"server", "http://127.0.0.1:8000/a=b"}, "server", "http://127.0.0.1:8000/a=b\n",
+        {{"server", "http://127.0.0.1:8000/a=b"},
+         "server",
+         "http://127.0.0.1:8000/a=b\n",
          "[General]\nserver=\"http://127.0.0.1:8000/a=b\"\nsounds=false\n"},
         {{"server", ""}, "server", "\n", "[General]\nsounds=false\n"},
         {{"sounds", "true"}, "sounds", "true\n", "[General]\nsounds=true\n"},
@@ -84,7 +90,8 @@ TEST_F(CliConfig, WrongUsageChangesNothing) {
         {{"config", "set", "colour", "red"}, "unknown setting 'colour'"},
         {{"config", "set", "sounds", "yes"}, "sounds must be true or false, not 'yes'"},
         {{"config", "set", "server", "ftp://h/"}, "must begin with http:// or https://"},
-        {{"config", "set", "server", "http://h:99999/"}, "the port must be a number from 1 to 65535"},
+        {{"config", "set", "server", "http://h:99999/"},
+         "the port must be a number from 1 to 65535"},
         {{"config", "set", "server", "http://user@h/"}, "user name"},
     };
     for (const auto& c : cases) {

@@ -23,18 +23,20 @@ Files FilesIn(const std::filesystem::path& folder) {
 }
 
 void WriteFiles(const TempFolder& temp, const std::filesystem::path& sub, const Files& files) {
-    for (const auto& [name, bytes] : files) temp.Write((sub / name).string(), {bytes.begin(), bytes.end()});
+    for (const auto& [name, bytes] : files)
+        temp.Write((sub / name).string(), {bytes.begin(), bytes.end()});
 }
 
 // A download that failed after writing these files under the library's names.
-const Files kDownloaded = {{"tousen.dat", "new 3"}, {"tousen4.dat", "new 4"}, {"tyusen.dat", "new T"}};
+const Files kDownloaded = {
+    {"tousen.dat", "new 3"}, {"tousen4.dat", "new 4"}, {"tyusen.dat", "new T"}};
 
 TEST(DownloadBackup, AFailedDownloadLeavesTheFolderAsItWas) {
     const struct {
         const char* name;
-        Files before;      // the data folder
-        Files oldBackup;   // copies an earlier attempt left
-        Files renamed;     // the data files under the names the library writes
+        Files before;     // the data folder
+        Files oldBackup;  // copies an earlier attempt left
+        Files renamed;    // the data files under the names the library writes
     } cases[] = {
         {"all three",
          {{"Tousen.Dat", "3"}, {"Tousen4.Dat", "4"}, {"Tyusen.Dat", "T"}},

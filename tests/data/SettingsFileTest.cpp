@@ -70,7 +70,9 @@ TEST(SettingsFile, ValuesAreWrittenAsQSettingsWritesAPlainString) {
         {"tab\tx", "tab\\tx"},
         {"x#y", "x#y"},
         {"\xC3\xBC", "\xC3\xBC"},
-        {"\x01" "1", "\\x1\\x31"},
+        {"\x01"
+         "1",
+         "\\x1\\x31"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -95,15 +97,16 @@ TEST(SettingsFile, SetChangesItsKeyAndKeepsEveryOtherLine) {
         const char* after;
     } cases[] = {
         {"new file", "", "server", "http://h/", "[General]\nserver=http://h/\n"},
-        {"replaced in place", "[General]\nserver=http://old/\nsounds=false\n", "server", "http://h/",
-         "[General]\nserver=http://h/\nsounds=false\n"},
-        {"added to General", "[General]\nsounds=false\n\n[Window]\ngeometry=1\n", "server", "http://h/",
-         "[General]\nsounds=false\nserver=http://h/\n\n[Window]\ngeometry=1\n"},
+        {"replaced in place", "[General]\nserver=http://old/\nsounds=false\n", "server",
+         "http://h/", "[General]\nserver=http://h/\nsounds=false\n"},
+        {"added to General", "[General]\nsounds=false\n\n[Window]\ngeometry=1\n", "server",
+         "http://h/", "[General]\nsounds=false\nserver=http://h/\n\n[Window]\ngeometry=1\n"},
         {"General made first", "; mine\n[Window]\nserver=elsewhere\n", "server", "http://h/",
          "[General]\nserver=http://h/\n\n; mine\n[Window]\nserver=elsewhere\n"},
         {"removed", "[General]\nserver=http://old/\nsounds=true\n", "server", std::nullopt,
          "[General]\nsounds=true\n"},
-        {"duplicates go", "[general]\r\nserver=a\r\nserver=b\r\n", "server", "c", "[general]\nserver=c\n"},
+        {"duplicates go", "[general]\r\nserver=a\r\nserver=b\r\n", "server", "c",
+         "[general]\nserver=c\n"},
         {"removed when absent", "[Window]\nx=1\n", "server", std::nullopt, "[Window]\nx=1\n"},
     };
     for (const auto& c : cases) {
@@ -150,7 +153,9 @@ TEST(SettingsFile, SavesAtomicallyMakingItsFolderAndLoadsAMissingFileAsEmpty) {
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->Text(), "[General]\nsounds=false\n");
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path.parent_path())) ++entries;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(path.parent_path()))
+        ++entries;
     EXPECT_EQ(entries, 1u);  // no temporary file left behind
 }
 

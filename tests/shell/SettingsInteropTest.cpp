@@ -11,7 +11,12 @@ using namespace digitrove;
 namespace {
 
 const char* const kServerValues[] = {
-    "http://127.0.0.1:8000/", "https://results.example.org/a=b;c,d/", "@odd", " spaced ", "q\"uote\\d", "",
+    "http://127.0.0.1:8000/",
+    "https://results.example.org/a=b;c,d/",
+    "@odd",
+    " spaced ",
+    "q\"uote\\d",
+    "",
 };
 
 TEST(SettingsInterop, QSettingsAndTheCoreReadEachOthersValues) {
@@ -46,7 +51,8 @@ TEST(SettingsInterop, QSettingsAndTheCoreReadEachOthersValues) {
         ASSERT_FALSE(core->Save(path));
         QSettings qt(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("digitrove"),
                      QStringLiteral("digitrove"));
-        EXPECT_EQ(qt.value(QStringLiteral("server")).toString().toStdString(), std::string(value) + "x");
+        EXPECT_EQ(qt.value(QStringLiteral("server")).toString().toStdString(),
+                  std::string(value) + "x");
         EXPECT_TRUE(qt.value(QStringLiteral("sounds"), false).toBool());
         EXPECT_EQ(qt.value(QStringLiteral("Window/geometry")).toString(), QStringLiteral("1,2"));
     }
