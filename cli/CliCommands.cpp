@@ -69,6 +69,19 @@ Commands:
                                  from the draws before it, against the winning
                                  numbers and what ten random numbers would hit
 
+  config get KEY | config set KEY VALUE
+                                 read or change a setting of the per-user
+                                 settings file ($XDG_CONFIG_HOME/digitrove/
+                                 digitrove.conf, shared with digitrove):
+                                 server (the download server's address,
+                                 http:// or https://, host, optional port and
+                                 path; "" for none) or sounds (true or false)
+  download                       refresh the calendar, both result files and
+                                 the news from the download server
+                                 (TROVEDOWN_URL, else the setting server); the
+                                 files are backed up into TroveData_Backup and
+                                 put back when any file fails
+
 The proposals are deterministic statistics of past draws; they cannot foresee a
 random draw.
 
@@ -92,6 +105,8 @@ const std::vector<CommandEntry>& Commands() {
         {{"export", {"--game"}, {}, 1}, ExportCommand},
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},
         {{"past", {"--game", "--method", "--last"}, {"--json"}, 0}, PastCommand},
+        {{"config", {}, {}, 3}, ConfigCommand},
+        {{"download", {}, {}, 0}, DownloadCommand},
     };
     return commands;
 }

@@ -45,6 +45,10 @@ int ExportCommand(const CliContext& context);
 int CheckCommand(const CliContext& context);
 int PastCommand(const CliContext& context);
 
+// The per-user settings, and the download of the data files from a server.
+int ConfigCommand(const CliContext& context);
+int DownloadCommand(const CliContext& context);
+
 // Commands on the statistics and prediction engine.
 int PredictCommand(const CliContext& context);
 int StatsCommand(const CliContext& context);

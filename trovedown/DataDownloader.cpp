@@ -60,6 +60,10 @@ std::string_view FetchFailureName(FetchFailure failure) {
             return "request failed";
         case FetchFailure::kBadStatus:
             return "status not success";
+        case FetchFailure::kTooManyRedirects:
+            return "too many redirects";
+        case FetchFailure::kCertificate:
+            return "certificate refused";
         case FetchFailure::kBadLength:
             return "bad length";
         case FetchFailure::kShortBody:
@@ -141,8 +145,11 @@ bool FileRequest::OnHeadLine(std::string_view line) {
         return true;
     }
 
-    // The empty line that ends a head.
+    // The empty line that ends a head. An interim answer or a redirect is
+    // followed by another head (libcurl follows a redirect and skips its body);
+    // a redirect that is not followed brings its body, which fails the file.
     if (status >= 100 && status < 200) return true;
+    if (status >= 300 && status < 400) return true;
     if (status < 200 || status >= 300) {
         failure = FetchFailure::kBadStatus;
         return false;
@@ -163,7 +170,7 @@ bool FileRequest::OnHeadLine(std::string_view line) {
 
 bool FileRequest::OnBody(const char* data, std::size_t size) {
     if (!headComplete || file == nullptr) {
-        failure = FetchFailure::kInternal;
+        failure = status >= 300 && status < 400 ? FetchFailure::kBadStatus : FetchFailure::kInternal;
         return false;
     }
     while (size > 0) {
@@ -252,9 +259,10 @@ CDataDownloader::~CDataDownloader() {
     Close();
 }
 
-void CDataDownloader::SetServer(std::string host, long port) {
+void CDataDownloader::SetServer(std::string host, long port, std::string scheme) {
     host_ = std::move(host);
     port_ = port;
+    scheme_ = std::move(scheme);
 }
 
 void CDataDownloader::SetDataDirectory(std::string directory) {
@@ -267,7 +275,9 @@ bool CDataDownloader::Open() {
 
     // The session: agent name, HTTP/1.0, the system's proxy settings (libcurl
     // takes http_proxy, no_proxy and the like from the environment when no
-    // proxy of its own is set).
+    // proxy of its own is set), redirects among http and https followed, and
+    // libcurl's certificate and host-name checks against the system's
+    // certificates (or the given ones).
     session_.reset(curl_easy_init());
     headerEdits_.reset(curl_slist_append(nullptr, "Accept:"));
     if (!session_ || !headerEdits_) {
@@ -282,8 +292,13 @@ bool CDataDownloader::Open() {
         curl_easy_setopt(s, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
         curl_easy_setopt(s, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0)) == CURLE_OK &&
         curl_easy_setopt(s, CURLOPT_HTTPHEADER, headerEdits_.get()) == CURLE_OK &&
-        curl_easy_setopt(s, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK &&
-        curl_easy_setopt(s, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+        curl_easy_setopt(s, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(s, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(s, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        curl_easy_setopt(s, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+        curl_easy_setopt(s, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(s, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        (caFile_.empty() || curl_easy_setopt(s, CURLOPT_CAINFO, caFile_.c_str()) == CURLE_OK) &&
         curl_easy_setopt(s, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
         curl_easy_setopt(s, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK &&
         curl_easy_setopt(s, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
@@ -294,11 +309,12 @@ bool CDataDownloader::Open() {
     // The connection: scheme, host and port of the server.
     connection_.reset(curl_url());
     const std::string port = std::to_string(port_);
+    const long defaultPort = scheme_ == "https" ? kDefaultHttpsPort : kDefaultHttpPort;
     const bool connected =
-        connection_ && !host_.empty() &&
-        curl_url_set(connection_.get(), CURLUPART_SCHEME, "http", 0) == CURLUE_OK &&
+        connection_ && !host_.empty() && (scheme_ == "http" || scheme_ == "https") &&
+        curl_url_set(connection_.get(), CURLUPART_SCHEME, scheme_.c_str(), 0) == CURLUE_OK &&
         curl_url_set(connection_.get(), CURLUPART_HOST, host_.c_str(), 0) == CURLUE_OK &&
-        (port_ == kDefaultHttpPort ||
+        (port_ == defaultPort ||
          curl_url_set(connection_.get(), CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK);
     if (!configured || !connected) {
         Close();
@@ -338,9 +354,13 @@ bool CDataDownloader::FetchFile(std::string_view fileName) {
             ok = false;
         }
         if (!ok && request.failure == FetchFailure::kNone) {
-            request.failure = code == CURLE_PARTIAL_FILE         ? FetchFailure::kShortBody
-                              : code == CURLE_OPERATION_TIMEDOUT ? FetchFailure::kStalled
-                                                                 : FetchFailure::kRequestFailed;
+            request.failure =
+                code == CURLE_PARTIAL_FILE                                ? FetchFailure::kShortBody
+                : code == CURLE_OPERATION_TIMEDOUT                        ? FetchFailure::kStalled
+                : code == CURLE_TOO_MANY_REDIRECTS                        ? FetchFailure::kTooManyRedirects
+                : code == CURLE_PEER_FAILED_VERIFICATION                  ? FetchFailure::kCertificate
+                : code == CURLE_OK && request.status >= 300 && request.status < 400 ? FetchFailure::kBadStatus
+                                                                          : FetchFailure::kRequestFailed;
         }
         // A failed file keeps every byte that arrived (an aborted one has none pending).
         if (!ok && request.file != nullptr && request.failure != FetchFailure::kLocalFile) {

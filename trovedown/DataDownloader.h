@@ -19,6 +19,8 @@ enum class FetchFailure {
     kNotOpen,        // the downloader was not open
     kRequestFailed,  // no answer: the server could not be reached or the transfer broke
     kBadStatus,      // the answer was not a 2xx success; the local file was not touched
+    kTooManyRedirects,  // more redirects than kMaxRedirects; the local file was not touched
+    kCertificate,    // the server's certificate or host name did not pass the check
     kBadLength,      // Content-Length was not a decimal number of at most 2^31-1
     kShortBody,      // the body ended before the announced length
     kStalled,        // the server stayed silent longer than the stall limit
@@ -31,8 +33,9 @@ std::string_view FetchFailureName(FetchFailure failure);
 
 struct FileRequest;
 
-// Fetches files of one data directory of one server over HTTP/1.0 into the
-// current directory. One downloader serves one download.
+// Fetches files of one data directory of one server over HTTP/1.0 (plain or
+// TLS, following up to kMaxRedirects redirects) into the current directory.
+// One downloader serves one download.
 class CDataDownloader {
 public:
     explicit CDataDownloader(std::chrono::milliseconds stallLimit = kDefaultStallLimit);
@@ -40,7 +43,9 @@ public:
     CDataDownloader(const CDataDownloader&) = delete;
     CDataDownloader& operator=(const CDataDownloader&) = delete;
 
-    void SetServer(std::string host, long port = kDefaultHttpPort);
+    void SetServer(std::string host, long port = kDefaultHttpPort, std::string scheme = "http");
+    // The certificates to trust instead of the system's (none when empty).
+    void SetCaFile(std::string path) { caFile_ = std::move(path); }
     void SetDataDirectory(std::string directory);
     // Reports of later fetches go to `callback` (none when null).
     void SetProgressCallback(TroveProgressFunc callback) { callback_ = callback; }
@@ -71,6 +76,8 @@ private:
 
     std::string host_;
     long port_ = kDefaultHttpPort;
+    std::string scheme_ = "http";
+    std::string caFile_;
     std::string directory_;
     std::unique_ptr<CURL, SessionDeleter> session_;
     std::unique_ptr<CURLU, ConnectionDeleter> connection_;

@@ -18,9 +18,16 @@
  * no callback runs there.)
  *
  * Environment (read at each download):
- *   TROVEDOWN_URL       "http://HOST[:PORT]/DIR/": the server and data directory
- *                       to use instead of the built-in ones. Only "http" URLs
- *                       are accepted; any other value makes the download fail.
+ *   TROVEDOWN_URL       "http://HOST[:PORT]/DIR/" or "https://...": the server
+ *                       and data directory to use instead of the built-in
+ *                       ones. Only "http" and "https" URLs are accepted; any
+ *                       other value makes the download fail. Up to five
+ *                       redirects (among http and https) are followed for a
+ *                       file; a sixth fails it. Over https the server's
+ *                       certificate and host name are checked against the
+ *                       system's certificates.
+ *   TROVEDOWN_CA_FILE   a file of PEM certificates to trust for https instead
+ *                       of the system's (a server with a certificate of its own).
  *   TROVEDOWN_STALL_MS  how long, in milliseconds, a server may stay silent
  *                       (connecting, waiting for the answer, or in the middle of
  *                       a body) before the file fails; 30000 by default. The

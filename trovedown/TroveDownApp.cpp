@@ -19,7 +19,8 @@ DownloadOutcome Download(IDialUpManager& dialUp, TroveProgressFunc callback,
     const bool upBefore =
         dialUp.EnumerateConnections(kDialUpRoom, connections) && !connections.empty();
 
-    downloader.SetServer(server.host, server.port);
+    downloader.SetServer(server.host, server.port, server.scheme);
+    downloader.SetCaFile(server.caFile);
     downloader.SetDataDirectory(server.dataDirectory);
     if (!downloader.Open()) {
         outcome.openFailed = true;
@@ -83,11 +84,13 @@ std::int16_t CTroveDownApp::DownloadTroveInetFile(IDialUpManager& dialUp) {
     } guard{downloading_};
 
     lastOutcome_ = DownloadOutcome{};
-    const auto server = ServerFromOverride(std::getenv(kUrlVariable));
+    // The environment is read afresh for every download.
+    auto server = ServerFromOverride(std::getenv(kUrlVariable));
     if (!server) {
         lastOutcome_.badSettings = true;
         return 0;
     }
+    if (const char* caFile = std::getenv(kCaFileVariable)) server->caFile = caFile;
     lastOutcome_ = RunTroveDownload(dialUp, callback_, *server,
                                     StallLimitFromValue(std::getenv(kStallVariable)));
     return lastOutcome_.result;

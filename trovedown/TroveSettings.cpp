@@ -39,13 +39,18 @@ std::optional<ServerSettings> ServerFromOverride(const char* urlOverride) {
     }
     const auto scheme = Part(url.get(), CURLUPART_SCHEME);
     const auto host = Part(url.get(), CURLUPART_HOST);
-    if (!scheme || *scheme != "http" || !host || host->empty()) return std::nullopt;
+    // libcurl gives the scheme in lower case.
+    if (!scheme || (*scheme != "http" && *scheme != "https") || !host || host->empty()) {
+        return std::nullopt;
+    }
     if (Part(url.get(), CURLUPART_USER) || Part(url.get(), CURLUPART_PASSWORD)) {
         return std::nullopt;
     }
 
     ServerSettings server;
     server.host = *host;
+    server.scheme = *scheme;
+    server.port = *scheme == "https" ? kDefaultHttpsPort : kDefaultHttpPort;
     if (const auto port = Part(url.get(), CURLUPART_PORT)) {
         long value = 0;
         const auto* end = port->data() + port->size();

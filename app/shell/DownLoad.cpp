@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "Dialogs.h"
+#include "DownloadBackup.h"
 #include "FolderLock.h"
 #include "MainForm.h"
 #include "PictureButton.h"
@@ -21,31 +22,14 @@
 #include "art/Artwork.h"
 
 namespace digitrove {
-namespace {
-
-// The data files as the program names them, and as the library writes them.
-struct DataFileName {
-    std::string_view program;
-    const char* library;
-};
-constexpr DataFileName kDataFiles[] = {
-    {"Tousen.Dat", "tousen.dat"}, {"Tousen4.Dat", "tousen4.dat"}, {"Tyusen.Dat", "tyusen.dat"}};
-
-bool CopyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec;
-}
-
-}  // namespace
 
 // One download: the library's call on a worker thread, then, back on the
 // user-interface thread, the restore when it failed. It outlives a screen
 // deleted while it runs, puts the files back all the same, and deletes itself.
 class DownloadJob : public QObject {
 public:
-    DownloadJob(DownLoad* screen, const std::array<bool, std::size(kDataFiles)>& existed, FolderLock lock)
-        : screen_(screen), existed_(existed), lock_(std::move(lock)) {}
+    DownloadJob(DownLoad* screen, const DownloadBackup& backup, FolderLock lock)
+        : screen_(screen), backup_(backup), lock_(std::move(lock)) {}
 
     // Called on the worker thread, from inside the library's call.
     static int16_t Report(const QString& fileName, int32_t received, int32_t total) {
@@ -94,18 +78,7 @@ private:
         const bool succeeded = result_ != 0;
         if (!succeeded) {
             if (screen_) Shell().dialogs->Notify(screen_, QStringLiteral("ダウンロードを中止しました。"));
-            const DataFolder& folder = Shell().folder;
-            const std::filesystem::path backup = folder.Root() / kBackupFolderName;
-            std::error_code ec;
-            for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
-                const auto target = folder.Resolve(kDataFiles[i].program);
-                const auto copy = backup / kDataFiles[i].program;
-                if (!existed_[i]) {
-                    std::filesystem::remove(target, ec);  // the download brought it
-                } else if (std::filesystem::is_regular_file(copy, ec)) {
-                    CopyOver(copy, target);
-                }
-            }
+            RestoreAfterFailedDownload(Shell().folder, backup_);
         }
         lock_.reset();  // the files are whole again: other writers may come
         busy_.reset();
@@ -118,7 +91,7 @@ private:
 
     static inline std::atomic<DownloadJob*> running_{nullptr};
     QPointer<DownLoad> screen_;
-    const std::array<bool, std::size(kDataFiles)> existed_;
+    const DownloadBackup backup_;
     std::atomic<bool> stop_{false};
     std::atomic<int16_t> result_{0};
     QThread* thread_ = nullptr;
@@ -229,45 +202,16 @@ void DownLoad::Timer1_Timer() {
         Finish(false);
         return;
     }
-    const std::filesystem::path backup = folder.Root() / kBackupFolderName;
-    std::error_code ec;
-    if (!std::filesystem::exists(backup, ec)) std::filesystem::create_directory(backup, ec);
-
     // Copies first; without them the download does not start, so nothing can be lost.
-    // Which files exist now is remembered: a restore gives back exactly these,
-    // and a copy left by an older attempt of a file missing now is dropped.
-    std::array<bool, std::size(kDataFiles)> existed = {};
-    bool backedUp = true;
-    for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
-        const auto source = folder.Resolve(kDataFiles[i].program);
-        const auto copy = backup / kDataFiles[i].program;
-        existed[i] = std::filesystem::is_regular_file(source, ec);
-        if (existed[i]) {
-            backedUp &= CopyOver(source, copy);
-        } else {
-            std::filesystem::remove(copy, ec);
-        }
-    }
-    if (!backedUp) {
+    DownloadBackup backup;
+    if (BackUpBeforeDownload(folder, backup)) {
         Shell().dialogs->Warn(this, QStringLiteral("バックアップを作成できなかったため、ダウンロードしませんでした。"));
         Finish(false);
         return;
     }
 
-    // The library writes lower-case names; a file under another spelling takes
-    // that name first, so the download replaces it rather than standing beside it.
-    for (const auto& file : kDataFiles) {
-        const auto existing = folder.Resolve(file.program);
-        const auto lower = folder.Root() / file.library;
-        if (existing != lower && std::filesystem::is_regular_file(existing, ec)) std::filesystem::rename(existing, lower, ec);
-    }
-    const auto news = folder.Resolve("News.txt");
-    if (news != folder.Root() / "news.txt" && std::filesystem::is_regular_file(news, ec)) {
-        std::filesystem::rename(news, folder.Root() / "news.txt", ec);
-    }
-
     // The library's call runs on a worker thread; the job ends this screen.
-    job_ = new DownloadJob(this, existed, std::move(lock));
+    job_ = new DownloadJob(this, backup, std::move(lock));
     job_->Start();
 }
 

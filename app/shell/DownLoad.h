@@ -17,8 +17,6 @@ namespace digitrove {
 
 class DownloadJob;
 
-inline constexpr const char* kBackupFolderName = "TroveData_Backup";
-
 // The download library's two functions, bound by name at the first use and
 // kept for the rest of the run. Tests may put functions of their own here.
 struct TroveDownFunctions {

@@ -363,10 +363,10 @@ TEST_F(TroveDownload, AFailedFileStopsTheDownload) {
          {kOld, kOld, kOld, kOld},
          0,
          false},
-        {"redirect",
+        {"redirect to a closed port",
          R"({"news.txt": {"status": 301}})",
          "news.txt",
-         FetchFailure::kBadStatus,
+         FetchFailure::kRequestFailed,
          {kNew, kNew, kNew, kOld},
          0,
          false},
@@ -475,7 +475,7 @@ TEST_F(TroveDownload, AClosedPortFailsAtOnceTouchingNothing) {
 TEST_F(TroveDownload, AnUnusableServerUrlFailsWithoutARequest) {
     const std::string port = std::to_string(server_->Port());
     for (const std::string& url :
-         {"ftp://127.0.0.1:" + port + "/trovedata/", "https://127.0.0.1:" + port + "/trovedata/",
+         {"ftp://127.0.0.1:" + port + "/trovedata/",
           "http://user:secret@127.0.0.1:" + port + "/trovedata/",
           std::string("127.0.0.1 trovedata")}) {
         SCOPED_TRACE(url);
@@ -549,6 +549,126 @@ TEST_F(TroveDownload, DialUpConnectionsAreHungUpOnlyWhenTheDownloadDialledThem) 
         EXPECT_EQ(dialUp_.enumerations, c.enumerations);
         for (const auto room : dialUp_.rooms) EXPECT_EQ(room, 20u);
         EXPECT_EQ(app_.LastOutcome().hangUpFailed, c.result == 0 && c.rules == std::string("{}"));
+    }
+}
+
+// Redirects are followed up to five times for a file; a sixth fails it, its
+// local file untouched.
+TEST_F(TroveDownload, FollowsUpToFiveRedirectsAFile) {
+    struct Case {
+        int redirects;
+        std::int16_t result;
+        FetchFailure failure;
+    };
+    const Case cases[] = {
+        {1, 1, FetchFailure::kNone},
+        {5, 1, FetchFailure::kNone},
+        {6, 0, FetchFailure::kTooManyRedirects},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirects);
+        for (const auto& file : kFiles) work_.Write(file, Old(file));
+        server_->SetRules(R"({"tousen4.dat": {"redirects": )" + std::to_string(c.redirects) + "}}");
+        server_->ClearLog();
+
+        EXPECT_EQ(Download(), c.result);
+        EXPECT_EQ(app_.LastOutcome().failure, c.failure) << FetchFailureName(app_.LastOutcome().failure);
+        EXPECT_EQ(Local("tousen.dat"), Served("tousen.dat"));
+        EXPECT_EQ(Local("tousen4.dat"), c.result == 1 ? Served("tousen4.dat") : Old("tousen4.dat"));
+        EXPECT_EQ(Local("news.txt"), c.result == 1 ? Served("news.txt") : Old("news.txt"));
+        // The chain as the server saw it: each hop one more "/hop" deep.
+        std::vector<std::string> expected = {"GET /trovedata/tousen.dat HTTP/1.0"};
+        std::string prefix;
+        for (int hop = 0; hop <= std::min(c.redirects, 5); ++hop, prefix += "/hop") {
+            expected.push_back("GET " + prefix + "/trovedata/tousen4.dat HTTP/1.0");
+        }
+        const auto lines = RequestLines();
+        ASSERT_GE(lines.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+                  expected);
+    }
+}
+
+// TROVEDOWN_URL is read at every download, not once for the process.
+TEST_F(TroveDownload, EachDownloadReadsTheServerAddressAfresh) {
+    for (const std::string directory : {"/first/", "/second/"}) {
+        SCOPED_TRACE(directory);
+        env_.Set(kUrlVariable, server_->Url(directory));
+        server_->ClearLog();
+        EXPECT_EQ(Download(), 1);
+        const auto lines = RequestLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "GET " + directory + "tousen.dat HTTP/1.0");
+    }
+}
+
+// A certificate of the test's own, for 127.0.0.1 or for another name.
+struct SelfSigned {
+    explicit SelfSigned(const std::string& subjectAltName) {
+        const std::string command = std::string(TROVE_OPENSSL) +
+                                    " req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+                                    " -subj /CN=trove-test -addext subjectAltName=" +
+                                    subjectAltName + " -keyout '" + Key() + "' -out '" + Certificate() +
+                                    "' >/dev/null 2>&1";
+        made = std::system(command.c_str()) == 0;
+    }
+    std::string Certificate() const { return (folder.Path() / "cert.pem").string(); }
+    std::string Key() const { return (folder.Path() / "key.pem").string(); }
+    TempFolder folder;
+    bool made = false;
+};
+
+// Over https the certificate and the host name are checked: a certificate the
+// system does not trust fails the first file and touches nothing; trusted
+// through TROVEDOWN_CA_FILE it passes, unless it names another host. A
+// redirect from http to https is followed to the same checks.
+TEST_F(TroveDownload, HttpsChecksTheCertificateAndTheHostName) {
+    const SelfSigned forLoopback("IP:127.0.0.1"), forAnother("DNS:another.example");
+    ASSERT_TRUE(forLoopback.made && forAnother.made) << "openssl could not make a certificate";
+    const TroveServer loopbackTls(forLoopback.Certificate(), forLoopback.Key());
+    const TroveServer anotherTls(forAnother.Certificate(), forAnother.Key());
+    for (const auto* tls : {&loopbackTls, &anotherTls}) {
+        for (const auto& file : kFiles) tls->Serve(file, Served(file));
+    }
+    struct Case {
+        const char* name;
+        const TroveServer* server;   // the https server
+        const SelfSigned* trusted;   // given as TROVEDOWN_CA_FILE, if any
+        bool throughHttp;            // reached through a redirect of the http server
+        std::int16_t result;
+    };
+    const Case cases[] = {
+        {"system certificates only", &loopbackTls, nullptr, false, 0},
+        {"trusted", &loopbackTls, &forLoopback, false, 1},
+        {"trusted, another host's name", &anotherTls, &forAnother, false, 0},
+        {"trusted, the other certificate", &loopbackTls, &forAnother, false, 0},
+        {"http to https, system certificates only", &loopbackTls, nullptr, true, 0},
+        {"http to https, trusted", &loopbackTls, &forLoopback, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& file : kFiles) work_.Write(file, Old(file));
+        server_->SetRules("{}");
+        if (c.throughHttp) {
+            env_.Set(kUrlVariable, server_->Url());
+            server_->SetRules(R"({"tousen.dat": {"location": ")" + c.server->Url() + R"("}})");
+        } else {
+            env_.Set(kUrlVariable, c.server->Url());
+        }
+        if (c.trusted != nullptr) {
+            env_.Set(kCaFileVariable, c.trusted->Certificate());
+        } else {
+            env_.Unset(kCaFileVariable);
+        }
+        EXPECT_EQ(Download(), c.result);
+        if (c.result == 1) {
+            for (const auto& file : kFiles) EXPECT_EQ(Local(file), Served(file)) << file;
+        } else {
+            EXPECT_EQ(app_.LastOutcome().failedFile, "tousen.dat");
+            EXPECT_EQ(app_.LastOutcome().failure, FetchFailure::kCertificate)
+                << FetchFailureName(app_.LastOutcome().failure);
+            for (const auto& file : kFiles) EXPECT_EQ(Local(file), Old(file)) << file;
+        }
     }
 }
 

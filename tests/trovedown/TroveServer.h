@@ -23,10 +23,12 @@
 extern char** environ;
 
 // The tests' loopback HTTP server (trove_server.py), running as a child process
-// on 127.0.0.1 for as long as this object lives.
+// on 127.0.0.1 for as long as this object lives; over TLS with the given
+// certificate and key when they are given.
 class TroveServer {
 public:
-    TroveServer() {
+    TroveServer(const std::string& tlsCertificate = {}, const std::string& tlsKey = {})
+        : scheme_(tlsCertificate.empty() ? "http" : "https") {
         std::filesystem::create_directories(root_.Path() / "files");
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
@@ -36,7 +38,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         std::string python = TROVE_PYTHON, script = TROVE_SERVER_SCRIPT, root = root_.Path();
-        char* argv[] = {python.data(), script.data(), root.data(), nullptr};
+        std::string tls = "--tls", certificate = tlsCertificate, key = tlsKey;
+        char* argv[] = {python.data(), script.data(), root.data(), nullptr, nullptr, nullptr, nullptr};
+        if (!certificate.empty()) {
+            argv[3] = tls.data();
+            argv[4] = certificate.data();
+            argv[5] = key.data();
+        }
         const int spawned = ::posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipeFds[1]);
@@ -65,7 +73,7 @@ public:
 
     int Port() const { return port_; }
     std::string Url(const std::string& directory = "/trovedata/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + directory;
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + directory;
     }
 
     void Serve(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
@@ -113,6 +121,7 @@ private:
         readFd_ = -1;
     }
 
+    std::string scheme_;
     TempFolder root_;
     pid_t pid_ = -1;
     int readFd_ = -1;

@@ -15,7 +15,7 @@ using namespace trovedown;
 
 namespace {
 
-TEST(TroveSettings, TheServerIsBuiltInUnlessTheUrlVariableNamesAnother) {
+TEST(TroveSettings, TheServerIsBuiltInUnlessTheUrlVariableNamesAnHttpOrHttpsOne) {
     struct Case {
         const char* url;
         bool usable;
@@ -31,7 +31,13 @@ TEST(TroveSettings, TheServerIsBuiltInUnlessTheUrlVariableNamesAnother) {
         {"http://127.0.0.1", true, {"127.0.0.1", 80, "/"}},
         {"http://127.0.0.1:8123/d/?x=1#y", true, {"127.0.0.1", 8123, "/d/"}},
         {"http://[::1]:8123/d/", true, {"[::1]", 8123, "/d/"}},
-        {"https://127.0.0.1/trovedata/", false, {}},
+        {"https://127.0.0.1/trovedata/", true, {"127.0.0.1", 443, "/trovedata/", "https"}},
+        {"HTTPS://127.0.0.1:8443/d", true, {"127.0.0.1", 8443, "/d/", "https"}},
+        {"https://127.0.0.1:80/", true, {"127.0.0.1", 80, "/", "https"}},
+        {"http://127.0.0.1:443/", true, {"127.0.0.1", 443, "/"}},
+        {"https://user@127.0.0.1/", false, {}},
+        {"https://", false, {}},
+        {"httpss://127.0.0.1/", false, {}},
         {"ftp://127.0.0.1/trovedata/", false, {}},
         {"http://user@127.0.0.1/trovedata/", false, {}},
         {"http://127.0.0.1:99999/", false, {}},

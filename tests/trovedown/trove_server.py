@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A loopback HTTP server for the download library's tests.
 
-    trove_server.py ROOT
+    trove_server.py ROOT [--tls CERT KEY]
 
-Listens on 127.0.0.1 on a free port and prints "PORT <n>" on its first line of
+Listens on 127.0.0.1 on a free port (speaking TLS with the given certificate
+and key when --tls is given) and prints "PORT <n>" on its first line of
 output. Serves ROOT/files/<name> for any path (or absolute URI, as a proxy sees
 it) whose last component is <name>, answering with HTTP/1.0 and closing the
 connection after each answer. The head of every request is appended to
@@ -18,7 +19,10 @@ ROOT/rules.json, read at each request, may change how a file is answered:
                 "stall_before": true, accept the request and say nothing
                 "stall_after": 300,   send the head and this many bytes, then say nothing
                 "piece": 7,           send the body in pieces of this many bytes...
-                "pause_ms": 2}}       ...with this pause between them
+                "pause_ms": 2,        ...with this pause between them
+                "redirects": 5,       answer a path with fewer than this many leading
+                                      "/hop" parts with 302 to "/hop" + the path
+                "location": "URL"}}   answer with 302 to URL + <name>
 A file that does not exist under ROOT/files is answered with 404.
 """
 
@@ -26,6 +30,7 @@ import json
 import os
 import socket
 import socketserver
+import ssl
 import sys
 import threading
 import time
@@ -35,7 +40,7 @@ ROOT = sys.argv[1]
 LOG_LOCK = threading.Lock()
 SILENCE = 120  # seconds a stalling answer stays silent (the client gives up first)
 
-REASONS = {200: "OK", 204: "No Content", 301: "Moved Permanently", 404: "Not Found",
+REASONS = {200: "OK", 204: "No Content", 301: "Moved Permanently", 302: "Found", 404: "Not Found",
            500: "Internal Server Error"}
 
 
@@ -72,6 +77,19 @@ class Handler(socketserver.BaseRequestHandler):
         path = urlsplit(target).path if "://" in target else target.split("?", 1)[0]
         name = path.rsplit("/", 1)[-1]
         rule = load_rules().get(name, {})
+
+        hops = 0
+        while path[hops * 4:].startswith("/hop/"):
+            hops += 1
+        location = None
+        if hops < rule.get("redirects", 0):
+            location = "/hop" + path
+        elif "location" in rule:
+            location = rule["location"] + name
+        if location is not None:
+            self.request.sendall(("HTTP/1.0 302 Found\r\nLocation: %s\r\n"
+                                  "Content-Length: 0\r\n\r\n" % location).encode("ascii"))
+            return
 
         if rule.get("stall_before"):
             time.sleep(SILENCE)
@@ -122,6 +140,10 @@ class Server(socketserver.ThreadingTCPServer):
 
 def main():
     with Server(("127.0.0.1", 0), Handler) as server:
+        if len(sys.argv) >= 5 and sys.argv[2] == "--tls":
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(sys.argv[3], sys.argv[4])
+            server.socket = context.wrap_socket(server.socket, server_side=True)
         print("PORT %d" % server.server_address[1], flush=True)
         server.serve_forever()
 

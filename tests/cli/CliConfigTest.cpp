@@ -1,0 +1,135 @@
+// config get/set on the per-user settings file, and download's refusals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "CliCommands.h"
+#include "TempFolder.h"
+
+using namespace digitrove;
+
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class CliConfig : public testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", temp.Path().c_str(), 1);
+        ::unsetenv("TROVEDOWN_URL");
+    }
+    void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+    std::string FileText() const {
+        std::ifstream in(temp.Path() / "digitrove" / "digitrove.conf", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    TempFolder temp;
+};
+
+TEST_F(CliConfig, SetThenGetEachKey) {
+    const struct {
+        std::vector<std::string> set;  // config set KEY VALUE
+        const char* key;
+        const char* got;   // what config get KEY prints
+        const char* file;  // the settings file afterwards
+    } steps[] = {
+        {{}, "server", "\n", ""},
+        {{}, "sounds", "true\n", ""},
+        {{"server", "https://results.example.org:8443/n/"},
+         "server",
+         "https://results.example.org:8443/n/\n",
+         "[General]\nserver=https://results.example.org:8443/n/\n"},
+        {{"sounds", "false"},
+         "sounds",
+         "false\n",
+         "[General]\nserver=https://results.example.org:8443/n/\nsounds=false\n"},
+        {{"server", "http://127.0.0.1:8000/a=b"},
+         "server",
+         "http://127.0.0.1:8000/a=b\n",
+         "[General]\nserver=\"http://127.0.0.1:8000/a=b\"\nsounds=false\n"},
+        {{"server", ""}, "server", "\n", "[General]\nsounds=false\n"},
+        {{"sounds", "true"}, "sounds", "true\n", "[General]\nsounds=true\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key + std::string(" ") + step.got);
+        if (!step.set.empty()) {
+            const auto set = RunCli({"config", "set", step.set[0], step.set[1]});
+            ASSERT_EQ(set.status, 0) << set.err;
+            EXPECT_EQ(set.out, "");
+        }
+        const auto got = RunCli({"config", "get", step.key});
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(got.out, step.got);
+        EXPECT_EQ(FileText(), step.file);
+    }
+}
+
+TEST_F(CliConfig, WrongUsageChangesNothing) {
+    ASSERT_EQ(RunCli({"config", "set", "server", "http://127.0.0.1:8000/"}).status, 0);
+    const std::string before = FileText();
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"config"}, "config needs 'get KEY' or 'set KEY VALUE'"},
+        {{"config", "list"}, "config needs 'get KEY' or 'set KEY VALUE'"},
+        {{"config", "get"}, "config get needs a key"},
+        {{"config", "set", "server"}, "config set needs a key and a value"},
+        {{"config", "get", "colour"}, "unknown setting 'colour' (settings: server, sounds)"},
+        {{"config", "set", "colour", "red"}, "unknown setting 'colour'"},
+        {{"config", "set", "sounds", "yes"}, "sounds must be true or false, not 'yes'"},
+        {{"config", "set", "server", "ftp://h/"}, "must begin with http:// or https://"},
+        {{"config", "set", "server", "http://h:99999/"},
+         "the port must be a number from 1 to 65535"},
+        {{"config", "set", "server", "http://user@h/"}, "user name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto result = RunCli(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(FileText(), before);
+    }
+}
+
+TEST_F(CliConfig, DownloadWithoutAUsableServerTouchesNothing) {
+    TempFolder data;
+    data.Write("Tousen.Dat", {1, 2, 3});
+    const struct {
+        const char* name;
+        const char* url;      // TROVEDOWN_URL, or none
+        const char* setting;  // config set server, or none
+        const char* message;
+    } cases[] = {
+        {"nothing configured", nullptr, nullptr,
+         "no download server configured; set one with: digitrove-cli config set server URL"},
+        {"a bad variable", "gopher://127.0.0.1/", "http://127.0.0.1:1/",
+         "TROVEDOWN_URL ('gopher://127.0.0.1/') is not a download server's address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.url) ::setenv("TROVEDOWN_URL", c.url, 1);
+        if (c.setting) {
+            ASSERT_EQ(RunCli({"config", "set", "server", c.setting}).status, 0);
+        }
+        const auto result = RunCli({"--data-dir", data.Path().string(), "download"});
+        ::unsetenv("TROVEDOWN_URL");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(data.Read("Tousen.Dat"), (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / "TroveData_Backup"));
+    }
+}
+
+}  // namespace
