@@ -1,6 +1,7 @@
 #include "UserSettings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cstdlib>
 
@@ -9,14 +10,20 @@
 namespace digitrove {
 namespace {
 
-QSettings OpenSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("digitrove"), QStringLiteral("digitrove"));
-}
+// Named by its path: Qt's own user-scope INI file would be digitrove.ini, and
+// the tool reads digitrove.conf. The folder is looked up at each use, so
+// XDG_CONFIG_HOME is honoured as it is now.
+QSettings OpenSettings() { return QSettings(UserSettingsFile(), QSettings::IniFormat); }
 
 const QString kServerKey = QStringLiteral("server");
 const QString kSoundsKey = QStringLiteral("sounds");
 
 }  // namespace
+
+QString UserSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/digitrove/digitrove.conf");
+}
 
 UserSettings LoadUserSettings() {
     const QSettings file = OpenSettings();

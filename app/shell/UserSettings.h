@@ -12,6 +12,9 @@ struct UserSettings {
     bool sounds = true;  // key "sounds": the program's sound cues
 };
 
+// $XDG_CONFIG_HOME/digitrove/digitrove.conf (~/.config when XDG_CONFIG_HOME is not set).
+QString UserSettingsFile();
+
 // What the file holds; the defaults where it holds nothing.
 UserSettings LoadUserSettings();
 // Writes both keys; false when the file could not be written.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QSettings>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "QuietSeams.h"
 #include "ShellContext.h"
 #include "TempFolder.h"
+#include "UserSettings.h"
 
 // Sets the program's context up for a test: a fresh data folder, a fresh
 // settings folder (never the user's own), a quiet player, preset answers and
@@ -23,9 +23,7 @@ class ShellRig {
 public:
     explicit ShellRig(double today = 46368.0 /* 2026-12-12 */) {
         if (const char* url = std::getenv("TROVEDOWN_URL")) downloadUrl_ = url;
-        // Qt reads the settings' folder once per process: it is set for each rig.
         ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(config.Path().string()));
         digitrove::ShellContext& shell = digitrove::Shell();
         shell = digitrove::ShellContext{};
         shell.folder = digitrove::DataFolder(temp.Path());
@@ -64,6 +62,13 @@ public:
         while (!done) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         return digitrove::Shell().mainForm;
+    }
+
+    // Saves a download server in the settings, as the settings window does.
+    void ConfigureServer(const QString& address = QStringLiteral("http://127.0.0.1:9/trovedata/")) {
+        digitrove::UserSettings settings = digitrove::LoadUserSettings();
+        settings.server = address;
+        digitrove::SaveUserSettings(settings);
     }
 
     TempFolder temp;
