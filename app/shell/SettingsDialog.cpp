@@ -18,7 +18,8 @@
 namespace digitrove {
 
 SettingsDialog::SettingsDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("設定"));
     setModal(true);
@@ -39,7 +40,8 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     ServerText->setMinimumWidth(400);
     serverLabel->setBuddy(ServerText);
     layout->addWidget(ServerText);
-    ServerNote = new QLabel(QStringLiteral("環境変数 TROVEDOWN_URL の指定が優先されています。"), this);
+    ServerNote =
+        new QLabel(QStringLiteral("環境変数 TROVEDOWN_URL の指定が優先されています。"), this);
     ServerNote->setObjectName(QStringLiteral("ServerNote"));
     layout->addWidget(ServerNote);
     // The user's own TROVEDOWN_URL wins: the configured address cannot change anything then.
@@ -85,8 +87,9 @@ void SettingsDialog::OkButton_Click() {
         const QString server = ServerText->text().trimmed();
         if (!server.isEmpty() && !IsServerAddress(server)) {
             Shell().dialogs->Beep();
-            Shell().dialogs->Warn(this, QStringLiteral("サーバーのアドレスが正しくありません。\n"
-                                                       "http:// か https:// で始まるアドレスを入力してください。"));
+            Shell().dialogs->Warn(
+                this, QStringLiteral("サーバーのアドレスが正しくありません。\n"
+                                     "http:// か https:// で始まるアドレスを入力してください。"));
             ServerText->setFocus();
             ServerText->selectAll();
             return;

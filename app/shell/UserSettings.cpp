@@ -13,7 +13,9 @@ namespace {
 // Named by its path: Qt's own user-scope INI file would be digitrove.ini, and
 // the tool reads digitrove.conf. The folder is looked up at each use, so
 // XDG_CONFIG_HOME is honoured as it is now.
-QSettings OpenSettings() { return QSettings(UserSettingsFile(), QSettings::IniFormat); }
+QSettings OpenSettings() {
+    return QSettings(UserSettingsFile(), QSettings::IniFormat);
+}
 
 const QString kServerKey = QStringLiteral("server");
 const QString kSoundsKey = QStringLiteral("sounds");
@@ -44,7 +46,8 @@ bool SaveUserSettings(const UserSettings& settings) {
 bool IsServerAddress(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme();
-    return url.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) &&
+    return url.isValid() &&
+           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) &&
            !url.host().isEmpty() && url.userInfo().isEmpty() && !address.contains(QLatin1Char(' '));
 }
 
@@ -57,7 +60,9 @@ bool UserSetDownloadUrl() {
     return *shell.userDownloadUrl;
 }
 
-bool DownloadServerConfigured() { return UserSetDownloadUrl() || !LoadUserSettings().server.isEmpty(); }
+bool DownloadServerConfigured() {
+    return UserSetDownloadUrl() || !LoadUserSettings().server.isEmpty();
+}
 
 void HandDownloadUrlToLibrary() {
     if (UserSetDownloadUrl()) return;

@@ -8,7 +8,7 @@ namespace digitrove {
 // $XDG_CONFIG_HOME/digitrove/digitrove.conf, section [General], which the
 // headless tool reads and writes as well.
 struct UserSettings {
-    QString server;      // key "server": the download server's address; empty when none is configured
+    QString server;  // key "server": the download server's address; empty when none is configured
     bool sounds = true;  // key "sounds": the program's sound cues
 };
 

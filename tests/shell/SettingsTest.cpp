@@ -37,10 +37,13 @@ FileSettings ReadFile(const ShellRig& rig) {
     EXPECT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().startsWith("[General]"));
     const QSettings file(SettingsFile(rig), QSettings::IniFormat);
-    return {file.value(QStringLiteral("server")).toString(), file.value(QStringLiteral("sounds")).toBool()};
+    return {file.value(QStringLiteral("server")).toString(),
+            file.value(QStringLiteral("sounds")).toBool()};
 }
 
-void PrintTo(const FileSettings& s, std::ostream* os) { *os << s.server.toStdString() << " sounds=" << s.sounds; }
+void PrintTo(const FileSettings& s, std::ostream* os) {
+    *os << s.server.toStdString() << " sounds=" << s.sounds;
+}
 
 const QString kOld = QStringLiteral("http://old.example/trovedata/");
 
@@ -57,20 +60,53 @@ TEST(SettingsWindow, SavesWhatWasChosenAndRefusesAWrongAddress) {
         bool closed, warned;
         FileSettings after;
     } cases[] = {
-        {"OkSavesTheAddress", "http://192.168.1.10:8123/trovedata/", false, Close::Ok, true, false,
+        {"OkSavesTheAddress",
+         "http://192.168.1.10:8123/trovedata/",
+         false,
+         Close::Ok,
+         true,
+         false,
          {QStringLiteral("http://192.168.1.10:8123/trovedata/"), true}},
-        {"EnterIsOk", "https://results.example.org:8443/data", false, Close::Enter, true, false,
+        {"EnterIsOk",
+         "https://results.example.org:8443/data",
+         false,
+         Close::Enter,
+         true,
+         false,
          {QStringLiteral("https://results.example.org:8443/data"), true}},
-        {"SpacesAroundAreDropped", "  http://results.example.org/  ", false, Close::Ok, true, false,
+        {"SpacesAroundAreDropped",
+         "  http://results.example.org/  ",
+         false,
+         Close::Ok,
+         true,
+         false,
          {QStringLiteral("http://results.example.org/"), true}},
         {"EmptyMeansNoServer", "", false, Close::Ok, true, false, {QString(), true}},
         {"SoundsBoxTurnsSoundsOff", nullptr, true, Close::Ok, true, false, {kOld, false}},
         {"OtherScheme", "ftp://results.example.org/", true, Close::Ok, false, true, {kOld, true}},
-        {"NoScheme", "results.example.org/trovedata/", false, Close::Enter, false, true, {kOld, true}},
+        {"NoScheme",
+         "results.example.org/trovedata/",
+         false,
+         Close::Enter,
+         false,
+         true,
+         {kOld, true}},
         {"NoHost", "http:///trovedata/", false, Close::Ok, false, true, {kOld, true}},
         {"SpaceInside", "http://results example.org/", false, Close::Ok, false, true, {kOld, true}},
-        {"CancelKeepsTheFile", "http://new.example/", true, Close::Cancel, true, false, {kOld, true}},
-        {"EscapeKeepsTheFile", "http://new.example/", true, Close::Escape, true, false, {kOld, true}},
+        {"CancelKeepsTheFile",
+         "http://new.example/",
+         true,
+         Close::Cancel,
+         true,
+         false,
+         {kOld, true}},
+        {"EscapeKeepsTheFile",
+         "http://new.example/",
+         true,
+         Close::Escape,
+         true,
+         false,
+         {kOld, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,12 +122,22 @@ TEST(SettingsWindow, SavesWhatWasChosenAndRefusesAWrongAddress) {
             QTest::keyClicks(dialog.ServerText, QString::fromUtf8(c.typed));
         }
         // On the box itself: the row is wider than the box and its caption.
-        if (c.clickSounds) QTest::mouseClick(dialog.SoundsCheck, Qt::LeftButton, {}, QPoint(6, dialog.SoundsCheck->height() / 2));
+        if (c.clickSounds)
+            QTest::mouseClick(dialog.SoundsCheck, Qt::LeftButton, {},
+                              QPoint(6, dialog.SoundsCheck->height() / 2));
         switch (c.close) {
-            case Close::Ok: QTest::mouseClick(dialog.OkButton, Qt::LeftButton); break;
-            case Close::Enter: QTest::keyClick(dialog.ServerText, Qt::Key_Return); break;
-            case Close::Cancel: QTest::mouseClick(dialog.CancelButton, Qt::LeftButton); break;
-            case Close::Escape: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+            case Close::Ok:
+                QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+                break;
+            case Close::Enter:
+                QTest::keyClick(dialog.ServerText, Qt::Key_Return);
+                break;
+            case Close::Cancel:
+                QTest::mouseClick(dialog.CancelButton, Qt::LeftButton);
+                break;
+            case Close::Escape:
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                break;
         }
         EXPECT_EQ(!dialog.isVisible(), c.closed);
         EXPECT_EQ(rig.dialogs.warnings.size(), c.warned ? 1 : 0);
@@ -111,7 +157,8 @@ TEST(SettingsWindow, KeyboardAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     ASSERT_EQ(QApplication::focusWidget(), dialog.ServerText);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://10.0.0.2/d/"));
-    const QWidget* order[] = {dialog.SoundsCheck, dialog.OkButton, dialog.CancelButton, dialog.ServerText};
+    const QWidget* order[] = {dialog.SoundsCheck, dialog.OkButton, dialog.CancelButton,
+                              dialog.ServerText};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
@@ -157,8 +204,8 @@ TEST(SettingsWindow, OpensFromTheMenusButtonAndShortcut) {
         EXPECT_LE(button->width(), 32);
         EXPECT_LE(button->height(), 32);
         EXPECT_TRUE(menu->rect().contains(button->geometry()));
-        for (const char* name : {"CmdButton0", "CmdButton1", "CmdButton2", "CmdButton3", "Image1", "Image2", "Image3",
-                                 "Image4", "Image5"}) {
+        for (const char* name : {"CmdButton0", "CmdButton1", "CmdButton2", "CmdButton3", "Image1",
+                                 "Image2", "Image3", "Image4", "Image5"}) {
             const QWidget* other = menu->findChild<QWidget*>(QString::fromLatin1(name));
             ASSERT_NE(other, nullptr) << name;
             EXPECT_FALSE(button->geometry().intersects(other->geometry())) << name;
@@ -212,10 +259,12 @@ TEST(Sounds, OffLeavesThePlayerUntouchedAndScreensGoOn) {
         clock.start();
         qint64 waited = -1;
         PlaySoundThen(21, [&] { waited = clock.elapsed(); });
-        while (waited < 0 && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (waited < 0 && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         EXPECT_GE(waited, on ? 0 : sound::ClipDurationMs(21));
         EXPECT_EQ(rig.sound.Plays().empty(), !on);
-        EXPECT_EQ(rig.sound.Count(13), on ? 3 : 0);  // the menu area, the return button, the call above
+        EXPECT_EQ(rig.sound.Count(13),
+                  on ? 3 : 0);  // the menu area, the return button, the call above
     }
 }
 
