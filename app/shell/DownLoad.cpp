@@ -19,6 +19,7 @@
 #include "PictureButton.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
+#include "UserSettings.h"
 #include "art/Artwork.h"
 
 namespace digitrove {
@@ -57,6 +58,8 @@ public:
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(Shell().folder.Root().string()));
         TroveDownLibrary().RegistCallbackFunc(&DownloadProgress);
+        // No download thread runs yet: the environment may change safely.
+        HandDownloadUrlToLibrary();
         thread_ = QThread::create([this] { result_ = TroveDownLibrary().DownloadTroveInetFile(); });
         thread_->setObjectName(QStringLiteral("TroveDown"));
         thread_->setParent(this);

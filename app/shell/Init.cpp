@@ -11,6 +11,7 @@
 #include "NewsNotice.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
+#include "UserSettings.h"
 #include "art/Artwork.h"
 
 namespace digitrove {
@@ -28,6 +29,10 @@ void CentreOnScreen(QWidget* window) {
 
 QString DownloadQuestion() { return QStringLiteral("最新データをダウンロードしますか？"); }
 
+QString ImportQuestion() {
+    return QStringLiteral("ダウンロードサーバーが設定されていません。\n当せん結果を取り込みますか？");
+}
+
 Init::Init(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("Init"));
@@ -44,6 +49,7 @@ void Init::Start() {
     FitFormToScreen(this, 200, 300, scaleY, scaleX);
     Shell().ScaleY = scaleY;
     Shell().ScaleX = scaleX;
+    Shell().soundsOn = LoadUserSettings().sounds;
     setCursor(Qt::WaitCursor);
     show();
     Timer1->start(Shell().timing.splashDelayMs);
@@ -74,7 +80,14 @@ void Init::OfferDownload() {
         // What could not be read is not replaced by a download either.
     } else if (menu && (menu->Notrk3Flag || menu->Notrk4Flag || menu->NoDrawAhead)) {
         shell.dialogs->Beep();
-        if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
+        if (!DownloadServerConfigured()) {
+            // A download has nowhere to go: the results come from text the user has.
+            if (shell.dialogs->AskYesNo(menu, ImportQuestion()) && shell.importResults) {
+                const bool both = !menu->Notrk3Flag && !menu->Notrk4Flag;  // nothing lies ahead: both games
+                if (menu->Notrk3Flag || both) shell.importResults(menu, kNumbers3);
+                if (menu->Notrk4Flag || both) shell.importResults(menu, kNumbers4);
+            }
+        } else if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
             DownLoad download(menu);
             download.exec();
             ShowNewsIfNew(menu);

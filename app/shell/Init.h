@@ -30,12 +30,15 @@ protected:
 
 private:
     void Timer1_Timer();
-    // Offers the download when a past draw lacks its result, then ends the start-up.
+    // Offers the download when a past draw lacks its result (the import when
+    // no server is configured), then ends the start-up.
     void OfferDownload();
     QPixmap background_;
 };
 
 // The question of the start-up when a past draw lacks its result.
 QString DownloadQuestion();
+// ... when, besides, no download server is configured.
+QString ImportQuestion();
 
 }  // namespace digitrove

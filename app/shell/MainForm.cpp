@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include "Activity.h"
 #include "LotteryTables.h"
 #include "MainScreen.h"
 #include "PictureButton.h"
 #include "ScreenFitting.h"
+#include "SettingsDialog.h"
 #include "ShellContext.h"
 #include "WindowAnimator.h"
 #include "art/Artwork.h"
@@ -31,6 +33,8 @@ constexpr Place kImages[5] = {
 constexpr Place kAreas[4] = {
     {180, 1480, 4530, 2470}, {4850, 1480, 4480, 2475}, {180, 4080, 4530, 2460}, {4850, 4080, 4485, 2460},
 };
+// The settings button: small, in the top right corner, clear of the banner and the four areas.
+constexpr Place kSettingsButton = {9120, 120, 360, 360};
 
 }  // namespace
 
@@ -55,6 +59,16 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
         connect(area, &PictureButton::clicked, this, [this, k] { CmdButton_Click(k); });
         areas_[static_cast<std::size_t>(k)] = area;
     }
+    settingsButton_ = new PictureButton(this);
+    settingsButton_->setObjectName(QStringLiteral("SettingsButton"));
+    settingsButton_->setPixmap(QPixmap::fromImage(SettingsButtonPicture(Px(kSettingsButton.width))));
+    settingsButton_->setGeometry(Px(kSettingsButton.left), Px(kSettingsButton.top), Px(kSettingsButton.width),
+                                 Px(kSettingsButton.height));
+    settingsButton_->setToolTip(QStringLiteral("設定 (Ctrl+,)"));
+    connect(settingsButton_, &PictureButton::clicked, this, &MainForm::SettingsButton_Click);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+    shortcut->setObjectName(QStringLiteral("SettingsShortcut"));
+    connect(shortcut, &QShortcut::activated, this, &MainForm::SettingsButton_Click);
 }
 
 bool MainForm::HasUnregisteredPastDraw() const {
@@ -96,6 +110,9 @@ void MainForm::Load() {
             ScalePixels(Px(kAreas[k].width), shell.ScaleX), ScalePixels(Px(kAreas[k].height), shell.ScaleY));
         areas_[static_cast<std::size_t>(k)]->raise();
     }
+    settingsButton_->move(ScalePixels(Px(kSettingsButton.left), shell.ScaleX),
+                          ScalePixels(Px(kSettingsButton.top), shell.ScaleY));
+    settingsButton_->raise();
     unsetCursor();
 }
 
@@ -113,6 +130,11 @@ void MainForm::CmdButton_Click(int area) {
         unsetCursor();
     });
     screen->Open();
+}
+
+void MainForm::SettingsButton_Click() {
+    if (IsAnimating() || screen_) return;  // the menu is on its way out or hidden
+    SettingsDialog::Run(this);
 }
 
 void MainForm::changeEvent(QEvent* event) {

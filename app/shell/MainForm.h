@@ -40,6 +40,8 @@ public:
 
 public slots:
     void CmdButton_Click(int area);
+    // The small button in the corner and Ctrl+,: the settings window.
+    void SettingsButton_Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +56,7 @@ private:
     QPixmap background_;
     std::array<QLabel*, 5> images_{};           // Image1 .. Image5
     std::array<PictureButton*, 4> areas_{};     // CmdButton(0..3)
+    PictureButton* settingsButton_ = nullptr;
     QPointer<MainScreen> screen_;
 };
 

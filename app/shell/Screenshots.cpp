@@ -7,6 +7,7 @@
 #include "Init.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "SettingsDialog.h"
 #include "ShellContext.h"
 
 namespace digitrove {
@@ -43,6 +44,11 @@ int RenderScreenshots(const QString& folder, QString& error) {
 
     MainForm* menu = Shell().mainForm;
     save(menu, QStringLiteral("menu"));
+    {
+        SettingsDialog settings(menu);
+        settings.show();
+        save(&settings, QStringLiteral("settings"));
+    }
 
     for (int area = 0; area < 4; ++area) {
         menu->CmdButton_Click(area);

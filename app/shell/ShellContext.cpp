@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "SoundPlayer.h"
+#include "sound/SoundClips.h"
 
 namespace digitrove {
 
@@ -25,20 +26,28 @@ ShellContext& Shell() {
 }
 
 void PlaySoundAsync(int id) {
-    if (Shell().sound) Shell().sound->PlayAsync(id);
+    if (Shell().sound && Shell().soundsOn) Shell().sound->PlayAsync(id);
 }
 
 void PlaySoundThen(int id, std::function<void()> done) {
-    if (Shell().sound) {
-        Shell().sound->PlayThen(id, std::move(done));
+    auto then = [done = std::move(done)] {
+        if (done) done();
+    };
+    if (!Shell().soundsOn) {
+        // Silent, as the player is without a sound device: a clip waited for still takes its length.
+        QTimer::singleShot(sound::ClipDurationMs(id), Qt::PreciseTimer, then);
+    } else if (Shell().sound) {
+        Shell().sound->PlayThen(id, std::move(then));
     } else {
-        QTimer::singleShot(0, [done = std::move(done)] {
-            if (done) done();
-        });
+        QTimer::singleShot(0, then);
     }
 }
 
-bool PlaySoundLoop(int id) { return Shell().sound ? Shell().sound->PlayLoop(id) : false; }
+bool PlaySoundLoop(int id) {
+    // Sounds off: accepted, as the player without a sound device accepts every clip it knows.
+    if (!Shell().soundsOn) return sound::FormatOf(id).has_value();
+    return Shell().sound ? Shell().sound->PlayLoop(id) : false;
+}
 
 namespace {
 

@@ -74,6 +74,14 @@ struct ShellContext {
     // Makes the main screen of a menu area; null while that screen does not exist.
     std::function<MainScreen*(int area)> screenFactory;
     bool ending = false;  // the menu closed: the program ends
+    // The user's setting: false keeps every cue silent, with the timing of a
+    // machine without a sound device.
+    bool soundsOn = true;
+    // Whether the user set TROVEDOWN_URL himself; noted once (UserSetDownloadUrl).
+    std::optional<bool> userDownloadUrl;
+    // Opens the import of results text for a game (the start-up offers it when
+    // no download server is configured).
+    std::function<void(QWidget* parent, GameKind kind)> importResults;
     // Runs the results printout for the results table (its print button).
     std::function<void(QWidget* parent)> runResultsPrint;
     // Runs the graph printout for the graph screen (its print button).

@@ -20,6 +20,8 @@
 #include "Screenshots.h"
 #include "ShellContext.h"
 #include "SoundPlayer.h"
+#include "HistoryTools.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
     }
 
     ShellContext& shell = Shell();
+    // Before the program sets TROVEDOWN_URL itself: a value the user set wins over the settings.
+    UserSetDownloadUrl();
     // Without --today the local date is read wherever it is needed.
     if (!today.empty()) {
         const auto date = ParseDate(today);
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
     shell.screenFactory = &MakeMainScreen;
     shell.printToPdf = QString::fromStdString(printPdf);
     shell.runResultsPrint = [](QWidget* parent) { RunResultsPrint(parent); };
+    shell.importResults = [](QWidget* parent, GameKind kind) { ImportHistory(parent, kind); };
     shell.runGraphPrint = [](QWidget* screen) {
         if (auto* graphs = qobject_cast<GraphForm*>(screen)) RunGraphPrint(graphs);
     };

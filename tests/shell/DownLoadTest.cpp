@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "DownLoad.h"
 #include "LotteryFiles.h"
@@ -47,6 +48,7 @@ struct FakeLibrary {
     static inline std::function<void(const std::string&, int)> onReport;
     static inline std::vector<int> bar;  // the bar's value after each report
     static inline QStringList labels;    // the file label after each report
+    static inline std::vector<std::optional<std::string>> urls;  // TROVEDOWN_URL at each download
 
     static int16_t TROVEDOWN_CALL Regist(TroveProgressFunc f) {
         if (!f) return 0;
@@ -54,6 +56,8 @@ struct FakeLibrary {
         return 1;
     }
     static int16_t TROVEDOWN_CALL Download() {
+        const char* url = std::getenv("TROVEDOWN_URL");
+        urls.push_back(url ? std::optional<std::string>(url) : std::nullopt);
         for (const char* name : {"tousen.dat", "tousen4.dat", "tyusen.dat", "news.txt"}) {
             const std::string& body = served[name];
             std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -218,6 +222,7 @@ TEST_F(Download, StartUpYesDownloadsThenShowsTheNews) {
     std::filesystem::remove(rig.temp.Path() / "Tousen.Dat");
     std::filesystem::remove(rig.temp.Path() / "Tousen4.Dat");
     rig.dialogs.answers = {true};
+    rig.ConfigureServer();
     FakeLibrary::served["tyusen.dat"] = std::string(8, '\0');
     QString news;
     auto* poll = new QTimer(qApp);
@@ -261,12 +266,48 @@ TEST_F(Download, StartUpWithoutADrawAheadOffersTheDownload) {
             ASSERT_FALSE(ReplaceDataFile(folder, "Tousen4.Dat", PackTousenFile(records)));
         }
         fresh.dialogs.answers = {true};
+        fresh.ConfigureServer();
         FakeLibrary::served["news.txt"] = "0\r\n";  // no notice to close
         fresh.StartUp();
         EXPECT_EQ(fresh.dialogs.questions, QStringList{QStringLiteral("最新データをダウンロードしますか？")});
         EXPECT_EQ(fresh.dialogs.beeps, 1);
         const auto tousen = fresh.temp.Read(folder.Resolve("Tousen.Dat").filename().string());
         EXPECT_EQ(std::string(tousen.begin(), tousen.end()), FakeLibrary::served["tousen.dat"]);
+    }
+}
+
+// The library learns the configured server through TROVEDOWN_URL, set right
+// before each download; a TROVEDOWN_URL the user set before the start wins.
+TEST_F(Download, TheServerReachesTheLibraryThroughTheEnvironment) {
+    using Url = std::optional<std::string>;
+    const struct {
+        const char* name;
+        Url user;                            // TROVEDOWN_URL at start-up
+        std::vector<const char*> settings;   // the configured server before each download ("" none)
+        std::vector<Url> seen;               // what the library reads at each download
+    } cases[] = {
+        {"Configured", std::nullopt, {"http://127.0.0.1:8123/trovedata/"}, {"http://127.0.0.1:8123/trovedata/"}},
+        {"ChangedBetweenDownloads", std::nullopt, {"http://a.example/d/", "https://b.example/"},
+         {"http://a.example/d/", "https://b.example/"}},
+        {"ClearedBetweenDownloads", std::nullopt, {"http://a.example/d/", ""}, {"http://a.example/d/", std::nullopt}},
+        {"UserSetWins", "http://user.example/x/", {"http://127.0.0.1:8123/trovedata/"}, {"http://user.example/x/"}},
+        {"UserSetWithoutSetting", "http://user.example/x/", {""}, {"http://user.example/x/"}},
+        {"Neither", std::nullopt, {""}, {std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLibrary::urls.clear();
+        Shell().userDownloadUrl.reset();  // a new start
+        if (c.user) {
+            ::setenv("TROVEDOWN_URL", c.user->c_str(), 1);
+        } else {
+            ::unsetenv("TROVEDOWN_URL");
+        }
+        for (const char* server : c.settings) {
+            rig.ConfigureServer(QString::fromUtf8(server));
+            EXPECT_TRUE(Run());
+        }
+        EXPECT_EQ(FakeLibrary::urls, c.seen);
     }
 }
 

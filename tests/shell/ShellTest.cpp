@@ -38,12 +38,7 @@ class StartUp : public testing::TestWithParam<StartUpCase> {};
 
 // Calendar: draws 1..10 dated 2026-12-01 .. 2026-12-10, draw 11 today
 // (2026-12-12), draw 12 on 2026-12-14. Draws 1..10 lie before today.
-// Asks, too, when the calendar has no draw today or later (none at all, or
-// one that ran out): that is when fresh data is needed most.
-TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
-    const StartUpCase& c = GetParam();
-    ShellRig rig;
-    const DataFolder folder(rig.temp.Path());
+void WriteStartUpData(const DataFolder& folder, const StartUpCase& c) {
     std::vector<double> calendar;
     for (int k = 1; k <= 10; ++k) calendar.push_back(46357.0 + k);
     calendar.push_back(46368.0);
@@ -63,18 +58,37 @@ TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
         }
         ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(records)));
     }
+}
 
-    MainForm* menu = rig.StartUp();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(menu->windowTitle(), QStringLiteral("Digitrove！Ver.1.43"));
-    EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendarDraws >= 11 ? 11 : 0);
-    const QStringList asked = c.prompt ? QStringList{QStringLiteral("最新データをダウンロードしますか？")} : QStringList{};
-    EXPECT_EQ(rig.dialogs.questions, asked);
-    EXPECT_EQ(rig.dialogs.beeps, c.prompt ? 1 : 0);
-    // The menu is left holding NUMBERS4, full size.
-    EXPECT_GE(Shell().tables.TousenTable.size(), 2001u);
-    EXPECT_EQ(CountWindows([](QWidget* w) { return w->isVisible(); }), 1);
+// Where a download can go: a server in the settings, TROVEDOWN_URL set by the
+// user, or nowhere; then the import is offered instead.
+enum class Server { Configured, FromEnvironment, None };
+
+// Asks, too, when the calendar has no draw today or later (none at all, or
+// one that ran out): that is when fresh data is needed most.
+TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
+    const StartUpCase& c = GetParam();
+    for (const Server server : {Server::Configured, Server::FromEnvironment, Server::None}) {
+        SCOPED_TRACE(static_cast<int>(server));
+        ShellRig rig;
+        WriteStartUpData(DataFolder(rig.temp.Path()), c);
+        if (server == Server::Configured) rig.ConfigureServer();
+        if (server == Server::FromEnvironment) ::setenv("TROVEDOWN_URL", "http://127.0.0.1:9/trovedata/", 1);
+
+        MainForm* menu = rig.StartUp();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->windowTitle(), QStringLiteral("Digitrove！Ver.1.43"));
+        EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendarDraws >= 11 ? 11 : 0);
+        const QString question = server == Server::None
+                                     ? QStringLiteral("ダウンロードサーバーが設定されていません。\n当せん結果を取り込みますか？")
+                                     : QStringLiteral("最新データをダウンロードしますか？");
+        EXPECT_EQ(rig.dialogs.questions, c.prompt ? QStringList{question} : QStringList{});
+        EXPECT_EQ(rig.dialogs.beeps, c.prompt ? 1 : 0);
+        // The menu is left holding NUMBERS4, full size.
+        EXPECT_GE(Shell().tables.TousenTable.size(), 2001u);
+        EXPECT_EQ(CountWindows([](QWidget* w) { return w->isVisible(); }), 1);
+    }
 }
 
 const StartUpCase kStartUpCases[] = {
@@ -93,6 +107,38 @@ const StartUpCase kStartUpCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUp, testing::ValuesIn(kStartUpCases),
                          [](const testing::TestParamInfo<StartUpCase>& param) { return std::string(param.param.name); });
+
+// Without a server, Yes opens the import for each game that lacks a past
+// result (both when nothing lies ahead); No opens nothing.
+TEST(StartUp, WithoutAServerYesOpensTheImportForTheGamesConcerned) {
+    const struct {
+        const char* name;
+        StartUpCase data;
+        bool answer;
+        std::vector<GameKind> imported;
+    } cases[] = {
+        {"Numbers4Missing", {"", 12, 10, 9, 0, true}, true, {kNumbers4}},
+        {"Numbers3Missing", {"", 12, -1, 10, 0, true}, true, {kNumbers3}},
+        {"BothMissing", {"", 12, -1, -1, 0, true}, true, {kNumbers3, kNumbers4}},
+        {"NothingAhead", {"", 0, -1, -1, 0, true}, true, {kNumbers3, kNumbers4}},
+        {"AnsweredNo", {"", 12, 10, 9, 0, true}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig rig;
+        WriteStartUpData(DataFolder(rig.temp.Path()), c.data);
+        std::vector<GameKind> imported;
+        Shell().importResults = [&imported](QWidget* parent, GameKind kind) {
+            EXPECT_EQ(parent, Shell().mainForm.data());
+            imported.push_back(kind);
+        };
+        rig.dialogs.answers = {c.answer};
+        rig.StartUp();
+        EXPECT_EQ(rig.dialogs.questions.size(), 1);
+        EXPECT_EQ(imported, c.imported);
+        EXPECT_FALSE(std::filesystem::exists(rig.temp.Path() / "TroveData_Backup"));  // no download ran
+    }
+}
 
 // ---- fitting and the curtain ----
 

@@ -5,8 +5,13 @@
 #include <QApplication>
 #include <QFont>
 
+#include "TempFolder.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's settings never go to the user's own folder: one of the run's own (each ShellRig sets its own).
+    const TempFolder config;
+    qputenv("XDG_CONFIG_HOME", QByteArray(config.Path().c_str()));
     QApplication app(argc, argv);
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(14);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Activity.h"
 #include "Bitmap.h"
@@ -10,12 +13,17 @@
 #include "QuietSeams.h"
 #include "ShellContext.h"
 #include "TempFolder.h"
+#include "UserSettings.h"
 
-// Sets the program's context up for a test: a fresh data folder, a quiet
-// player, preset answers and quick timers; tears every window down afterwards.
+// Sets the program's context up for a test: a fresh data folder, a fresh
+// settings folder (never the user's own), a quiet player, preset answers and
+// quick timers; tears every window down afterwards and puts TROVEDOWN_URL back
+// as it was.
 class ShellRig {
 public:
     explicit ShellRig(double today = 46368.0 /* 2026-12-12 */) {
+        if (const char* url = std::getenv("TROVEDOWN_URL")) downloadUrl_ = url;
+        ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         digitrove::ShellContext& shell = digitrove::Shell();
         shell = digitrove::ShellContext{};
         shell.folder = digitrove::DataFolder(temp.Path());
@@ -32,6 +40,11 @@ public:
         QApplication::processEvents();
         digitrove::Shell() = digitrove::ShellContext{};
         digitrove::Shell().bitmap = Bitmap();
+        if (downloadUrl_) {
+            ::setenv("TROVEDOWN_URL", downloadUrl_->c_str(), 1);
+        } else {
+            ::unsetenv("TROVEDOWN_URL");
+        }
     }
 
     // The picture store is made once: drawing every picture takes a moment.
@@ -51,9 +64,20 @@ public:
         return digitrove::Shell().mainForm;
     }
 
+    // Saves a download server in the settings, as the settings window does.
+    void ConfigureServer(const QString& address = QStringLiteral("http://127.0.0.1:9/trovedata/")) {
+        digitrove::UserSettings settings = digitrove::LoadUserSettings();
+        settings.server = address;
+        digitrove::SaveUserSettings(settings);
+    }
+
     TempFolder temp;
+    TempFolder config;  // $XDG_CONFIG_HOME: digitrove/digitrove.conf is the program's settings file
     digitrove::QuietSoundPlayer sound;
     digitrove::PresetDialogs dialogs;
+
+private:
+    std::optional<std::string> downloadUrl_;
 };
 
 // Clicks a child widget by object name. A click may start what the program does on timers; this returns once all of

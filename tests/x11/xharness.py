@@ -23,6 +23,7 @@ import select
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "import")
@@ -89,6 +90,8 @@ class XSession:
         self._xvfb = None
         self._wm = None
         self._programs = []
+        # The program's settings go to a folder of the session's own, never the user's.
+        self._config = tempfile.mkdtemp(prefix="digitrove-x11-config-")
 
     # -- the server --
 
@@ -152,12 +155,14 @@ class XSession:
         _stop(self._xvfb)
         if self._xvfb is not None and self._xvfb.stderr:
             self._xvfb.stderr.close()
+        shutil.rmtree(self._config, ignore_errors=True)
 
     def env(self, extra=None):
         env = dict(os.environ)
         env["DISPLAY"] = self.display
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("QT_QPA_PLATFORM", None)  # the real X server, not the offscreen platform
+        env["XDG_CONFIG_HOME"] = self._config
         if extra:
             env.update(extra)
         return env
