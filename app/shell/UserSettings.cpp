@@ -1,10 +1,9 @@
 #include "UserSettings.h"
 
 #include <QSettings>
-#include <QStandardPaths>
-#include <QUrl>
 #include <cstdlib>
 
+#include "SettingsFile.h"
 #include "ShellContext.h"
 
 namespace digitrove {
@@ -23,8 +22,7 @@ const QString kSoundsKey = QStringLiteral("sounds");
 }  // namespace
 
 QString UserSettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/digitrove/digitrove.conf");
+    return QString::fromStdString(UserSettingsFilePath().string());
 }
 
 UserSettings LoadUserSettings() {
@@ -44,11 +42,8 @@ bool SaveUserSettings(const UserSettings& settings) {
 }
 
 bool IsServerAddress(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    return url.isValid() &&
-           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) &&
-           !url.host().isEmpty() && url.userInfo().isEmpty() && !address.contains(QLatin1Char(' '));
+    std::string why;
+    return digitrove::IsServerAddress(address.toStdString(), why);
 }
 
 bool UserSetDownloadUrl() {
