@@ -4,9 +4,11 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "Dialogs.h"
+#include "FolderLock.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -38,8 +40,8 @@ class StartUp : public testing::TestWithParam<StartUpCase> {};
 
 // Calendar: draws 1..10 dated 2026-12-01 .. 2026-12-10, draw 11 today
 // (2026-12-12), draw 12 on 2026-12-14. Draws 1..10 lie before today.
-// Asks, too, when the calendar has no draw today or later (none at all, or
-// one that ran out): that is when fresh data is needed most.
+// Asks, too, when the calendar has no draw today or later (none at all; one
+// that ran out goes on by rule): that is when fresh data is needed most.
 TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
     const StartUpCase& c = GetParam();
     ShellRig rig;
@@ -68,7 +70,9 @@ TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->windowTitle(), QStringLiteral("Digitrove！Ver.1.43"));
-    EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendarDraws >= 11 ? 11 : 0);
+    // A calendar that ran out goes on by rule: after Friday 2026-12-11 (draw 10)
+    // comes Monday the 14th, draw 11 again.
+    EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendarDraws > 0 ? 11 : 0);
     const QStringList asked = c.prompt ? QStringList{QStringLiteral("最新データをダウンロードしますか？")} : QStringList{};
     EXPECT_EQ(rig.dialogs.questions, asked);
     EXPECT_EQ(rig.dialogs.beeps, c.prompt ? 1 : 0);
@@ -86,13 +90,40 @@ const StartUpCase kStartUpCases[] = {
     {"AllFilesMissing", 0, -1, -1, 0, true},
     {"CalendarOnly", 12, -1, -1, 0, true},
     {"ResultsAheadOfTheCalendar", 12, 12, 12, 0, false},
-    {"CalendarEndedBeforeToday", 10, 10, 10, 0, true},
+    {"CalendarEndedBeforeToday", 10, 10, 10, 0, false},  // it goes on by rule: a draw lies ahead
     {"CalendarEndsToday", 11, 10, 10, 0, false},
     {"ResultsWithoutACalendar", 0, 10, 10, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUp, testing::ValuesIn(kStartUpCases),
                          [](const testing::TestParamInfo<StartUpCase>& param) { return std::string(param.param.name); });
+
+TEST(StartUp, TheCalendarGoesOnTwoMonthsPastTodayInTheFileOrElseInMemory) {
+    struct Case {
+        const char* name;
+        bool folderHeldElsewhere;
+        int fileEntries;  // in Tyusen.Dat after start-up
+    };
+    // The calendar ends on Wednesday 2026-12-02 (draw 2); today is 2026-12-12, so
+    // the rule goes on to 2027-02-10, 60 days on: 48 weekdays outside Dec 31 to Jan 3.
+    const Case cases[] = {{"written", false, 50}, {"in memory only", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig rig;
+        const DataFolder folder(rig.temp.Path());
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(std::vector<double>{46357.0, 46358.0})));
+        std::optional<FolderLock> other;
+        if (c.folderHeldElsewhere) other.emplace(rig.temp.Path());
+        MainForm* menu = rig.StartUp();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(CountTyusen(folder), c.fileEntries);
+        EXPECT_EQ(folder.Contains("calendar-exceptions.txt"), !c.folderHeldElsewhere);
+        EXPECT_EQ(Shell().tables.TyusenCount, 50);
+        EXPECT_EQ(Shell().tables.DrawDate(50), 46428.0);  // 2027-02-10
+        EXPECT_EQ(Shell().tables.NextDrawIndex, 10);      // Monday 2026-12-14
+        EXPECT_TRUE(rig.dialogs.warnings.isEmpty());
+    }
+}
 
 // ---- fitting and the curtain ----
 
