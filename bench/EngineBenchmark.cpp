@@ -9,9 +9,11 @@
 #include <fstream>
 
 #include "BackTest.h"
+#include "DrawCalendar.h"
 #include "LotteryFiles.h"
 #include "OleDate.h"
 #include "SampleHistory.h"
+#include "ServerFiles.h"
 
 using namespace digitrove;
 
@@ -94,6 +96,63 @@ void Predict(benchmark::State& state, GameKind kind, const char* method) {
     ReportMemory(state);
 }
 
+// A temporary folder of its own, removed with what it holds.
+struct ScratchFolder {
+    ScratchFolder() {
+        char pattern[] = "/tmp/digitrove-bench-XXXXXX";
+        root = ::mkdtemp(pattern);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(root); }
+    std::filesystem::path root;
+};
+
+// Extending the calendar file of the 10,000-draw history by a year, as start-up
+// or `calendar --until` does (read, compute, replace the file whole).
+void ExtendCalendarByAYear(benchmark::State& state) {
+    const Fixture& data = Data();
+    ScratchFolder scratch;
+    const DataFolder folder(scratch.root);
+    const auto calendar = PackTyusenFile(data.history.calendar);
+    const double until = data.history.calendar.back() + 365;
+    CalendarExtension e;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (ReplaceDataFile(folder, kTyusenFileName, calendar)) state.SkipWithError("calendar not written");
+        state.ResumeTiming();
+        e = ExtendCalendarFile(folder, until, ReadCalendarExceptions(folder));
+        if (e.error || e.added == 0) state.SkipWithError("calendar not extended");
+    }
+    state.counters["dates_added"] = e.added;
+}
+
+// Publishing a 32,767-draw history (both games and the calendar) into a folder.
+void PublishFullHistory(benchmark::State& state) {
+    ScratchFolder scratch;
+    const DataFolder folder(scratch.root / "data");
+    std::filesystem::create_directories(folder.Root());
+    std::vector<double> calendar = {*ParseDate("1994-10-07")};
+    const auto more = CalendarDatesAfter(calendar, *ParseDate("2200-01-01"), {});
+    calendar.insert(calendar.end(), more.begin(), more.end());
+    calendar.resize(kMaxDrawNumber);
+    std::vector<TousenRecord> three, four;
+    for (int k = 1; k <= kMaxDrawNumber; ++k) {
+        const double date = calendar[static_cast<std::size_t>(k - 1)];
+        three.push_back({static_cast<std::int16_t>(k), date, static_cast<std::int16_t>(k % 1000), 90000, 15000, 45000, 7500, 9000});
+        four.push_back({static_cast<std::int16_t>(k), date, static_cast<std::int16_t>(k % 10000), 900000, 37500, 450000, 18700, 0});
+    }
+    if (ReplaceDataFile(folder, kTyusenFileName, PackTyusenFile(calendar)) ||
+        ReplaceDataFile(folder, kTousen3FileName, PackTousenFile(three)) ||
+        ReplaceDataFile(folder, kTousen4FileName, PackTousenFile(four))) {
+        state.SkipWithError("history not written");
+    }
+    for (auto _ : state) {
+        const PublishOutcome outcome = PublishDataFiles(folder, scratch.root / "served", "bench");
+        if (outcome.error) state.SkipWithError("not published");
+    }
+}
+
+BENCHMARK(ExtendCalendarByAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(PublishFullHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BackTest, numbers3, kNumbers3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BackTest, numbers4, kNumbers4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Predict, straight, kNumbers3, "straight")->Unit(benchmark::kMicrosecond);

@@ -26,7 +26,8 @@ Global options (before or after the command):
   --version              show the version and exit
 
 Commands:
-  next-draw                      the next draw's number and date
+  next-draw                      the next draw's number and date (the calendar
+                                 goes on by rule, see `calendar`)
   results --game 3|4 [--csv]     every result of a game in draw order
   sample-data [DIR] [--seed N] [--if-empty | --force]
                                  write a generated sample history (made-up
@@ -81,6 +82,18 @@ Commands:
                                  (TROVEDOWN_URL, else the setting server); the
                                  files are backed up into TroveData_Backup and
                                  put back when any file fails
+  calendar --until YYYY-MM-DD    extend the draw calendar up to that date: a
+                                 draw Monday to Friday, none from Dec 31 to
+                                 Jan 3, except the days listed in the data
+                                 folder's calendar-exceptions.txt ("-DATE" no
+                                 draw, "+DATE" extra draw); past dates never
+                                 change. Other commands extend it in memory to
+                                 60 days past today without writing
+  publish DIR [--news TEXT]      write what a download server serves into DIR:
+                                 tousen.dat, tousen4.dat, tyusen.dat (copies of
+                                 the data files) and news.txt (serial one more
+                                 than the one in DIR, TEXT or a line with the
+                                 date and the last draws)
 
 The proposals are deterministic statistics of past draws; they cannot foresee a
 random draw.
@@ -107,6 +120,8 @@ const std::vector<CommandEntry>& Commands() {
         {{"past", {"--game", "--method", "--last"}, {"--json"}, 0}, PastCommand},
         {{"config", {}, {}, 3}, ConfigCommand},
         {{"download", {}, {}, 0}, DownloadCommand},
+        {{"calendar", {"--until"}, {}, 0}, CalendarCommand},
+        {{"publish", {"--news"}, {}, 1}, PublishCommand},
     };
     return commands;
 }

@@ -7,6 +7,7 @@
 
 #include "CliArguments.h"
 #include "DataFolder.h"
+#include "DrawCalendar.h"
 #include "FolderLock.h"
 #include "GameKind.h"
 #include "LotteryFiles.h"
@@ -48,6 +49,9 @@ int PastCommand(const CliContext& context);
 // The per-user settings, and the download of the data files from a server.
 int ConfigCommand(const CliContext& context);
 int DownloadCommand(const CliContext& context);
+// Extends the draw calendar file by rule; writes what a download server serves.
+int CalendarCommand(const CliContext& context);
+int PublishCommand(const CliContext& context);
 
 // Commands on the statistics and prediction engine.
 int PredictCommand(const CliContext& context);
@@ -81,6 +85,12 @@ void RequireDataFile(const DataFolder& folder, std::string_view name, const std:
 void WarnOfCorruptRecords(const CliContext& c, GameKind kind, int count, int firstDraw);
 // The same for every record of the loaded results.
 void WarnOfCorruptRecords(const CliContext& c, GameKind kind, const LotteryTables& tables);
+// Loads the draw calendar and extends it in memory (never in the file) by rule
+// to kCalendarDaysAhead days past today, warning of malformed lines of the
+// exceptions file.
+void LoadCalendarAhead(const CliContext& c, LotteryTables& tables);
+// The exceptions of the data folder, each malformed line warned about.
+CalendarExceptions ReadCalendarExceptionsWarning(const CliContext& c);
 // Throws the DataError of a data file that a load could not read.
 void ThrowIfUnreadable(const DataFileError& error);
 

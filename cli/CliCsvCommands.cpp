@@ -108,7 +108,14 @@ int ImportCommand(const CliContext& c) {
     ThrowIfUnreadable(tables.LoadCalendar(c.folder));
     ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
 
-    ImportPlan plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
+    // A result for a draw past the calendar's end may need the rule's dates.
+    const CalendarExceptions exceptions = ReadCalendarExceptionsWarning(c);
+    const auto planFile = [&](const LotteryTables& current) {
+        csv.clear();
+        csv.seekg(0);
+        return PlanImport(kind, csv, current, c.args.Has("--overwrite"), c.today);
+    };
+    ImportPlan plan = PlanImportOnCalendar(tables, c.today, exceptions, planFile);
     if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
     if (!plan.refused.empty()) throw DataError(path + " is " + plan.refused + "; nothing written");
     std::optional<FolderLock> lock;
@@ -118,9 +125,7 @@ int ImportCommand(const CliContext& c) {
         lock.emplace(LockDataFolder(c.folder, "cannot write the imported results into " + c.folder.Root().string()));
         ThrowIfUnreadable(tables.LoadCalendar(c.folder));
         ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
-        csv.clear();
-        csv.seekg(0);
-        plan = PlanImport(kind, csv, tables, c.args.Has("--overwrite"), c.today);
+        plan = PlanImportOnCalendar(tables, c.today, exceptions, planFile);
         if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
     }
     for (const ImportProblem& problem : plan.problems)

@@ -79,7 +79,7 @@ int NextDrawCommand(const CliContext& c) {
     RequireDataFile(c.folder, kTyusenFileName, "draw calendar");
     WarnAboutLength(c, kTyusenFileName, kTyusenEntrySize, "entry");
     LotteryTables tables;
-    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
+    LoadCalendarAhead(c, tables);
 
     int invalid = 0, firstInvalid = 0;
     for (int i = 0; i < tables.TyusenCount; ++i) {

@@ -67,7 +67,7 @@ int PredictCommand(const CliContext& c) {
 
     LotteryTables tables;
     LoadGame(c, tables, kind);
-    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
+    LoadCalendarAhead(c, tables);
     int target = 0;
     if (c.args.Value("--target")) {
         target = DrawOption(c, "--target", 1);

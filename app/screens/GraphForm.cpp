@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "CalendarAhead.h"
 #include "Bitmap.h"
 #include "DigitRanking.h"
 #include "GraphControl.h"
@@ -148,7 +149,7 @@ void GraphForm::Layout() {
     panel_->hide();
     shell.gameKind = kNumbers3;
     ShowGame();
-    WarnIfUnreadable(this, {shell.tables.LoadCalendar(shell.folder),
+    WarnIfUnreadable(this, {LoadCalendarAhead(shell),
                             shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FileSize)});
     kaisu_->setPixmap(shell.bitmap->ImageListKaisu[0]);
     title_->setPixmap(shell.bitmap->ImageListTitle[0]);

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "CalendarAhead.h"
+#include "DrawCalendar.h"
 #include "CsvHistory.h"
 #include "Dialogs.h"
 #include "NumberCheck.h"
@@ -88,7 +90,14 @@ bool ImportHistory(QWidget* parent, GameKind kind) {
                                   current.LoadResults(shell.folder, kind, TableSizing::FileSize)})) {
         return false;
     }
-    const ImportPlan plan = PlanImport(kind, csv, current, overwrite, static_cast<double>(shell.today));
+    // A result for a draw past the calendar's end may need the rule's dates.
+    const ImportPlan plan = PlanImportOnCalendar(current, static_cast<double>(shell.today),
+                                                 ReadCalendarExceptions(shell.folder), [&](const LotteryTables& tables) {
+                                                     csv.clear();
+                                                     csv.seekg(0);
+                                                     return PlanImport(kind, csv, tables, overwrite,
+                                                                       static_cast<double>(shell.today));
+                                                 });
     if (!plan.refused.empty()) {
         shell.dialogs->Warn(parent, QStringLiteral("取り込めません。何も書き込んでいません。\n%1: %2")
                                         .arg(path, QString::fromStdString(plan.refused)));
@@ -123,7 +132,7 @@ bool ImportHistory(QWidget* parent, GameKind kind) {
                                    : QStringLiteral("変更はありませんでした。");
     for (const std::string& change : outcome.alsoChanged) done += QStringLiteral("\n") + QString::fromStdString(change);
     shell.dialogs->Inform(parent, done);
-    shell.tables.LoadCalendar(shell.folder);
+    LoadCalendarAhead(shell);
     return true;
 }
 

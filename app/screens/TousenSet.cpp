@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "CalendarAhead.h"
 #include "Dialogs.h"
 #include "Digits.h"
 #include "FolderLock.h"
@@ -228,7 +229,9 @@ void TousenSet::TourokuButton_Click() {
     }
     PlaySoundAsync(13);
     setCursor(Qt::WaitCursor);
-    const std::error_code error = RegisterResult(shell.folder, kind, shell.tables, record);
+    // A draw the calendar reaches only in memory gets its date into the file first.
+    std::error_code error = ExtendCalendarFileToDraw(shell, input.draw);
+    if (!error) error = RegisterResult(shell.folder, kind, shell.tables, record);
     unsetCursor();
     if (error == ChangedSinceLoaded()) {
         // What the screen shows is out of date: the table reloads once it closes.

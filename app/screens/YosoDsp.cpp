@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CalendarAhead.h"
 #include "BackTest.h"
 #include "Bitmap.h"
 #include "Dialogs.h"
@@ -165,7 +166,7 @@ void YosoDsp::Layout() {
     YosoState = 0;
     HumanReverse = 0;
     HumanFrame = 0;
-    WarnIfUnreadable(this, {shell.tables.LoadCalendar(shell.folder),
+    WarnIfUnreadable(this, {LoadCalendarAhead(shell),
                             shell.tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize)});
     ShowGame();
     DspYosoNumberInit();

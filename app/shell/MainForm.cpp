@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "Activity.h"
+#include "CalendarAhead.h"
 #include "LotteryTables.h"
 #include "MainScreen.h"
 #include "PictureButton.h"
@@ -86,7 +87,7 @@ void MainForm::Load() {
     setWindowTitle(AppTitle());
 
     LotteryTables& tables = shell.tables;
-    LoadError = tables.LoadCalendar(shell.folder);
+    LoadError = KeepCalendarAhead(shell);
     DataFileError error = tables.LoadResults(shell.folder, kNumbers3, TableSizing::FullSize);
     if (!LoadError) LoadError = error;
     tables.NextDrawIndex = FindNextDraw(tables.TyusenDates, tables.TyusenCount, shell.today);

@@ -7,6 +7,7 @@
 
 #include "CliCommands.h"
 #include "CsvHistory.h"
+#include "DrawCalendar.h"
 #include "LotteryFiles.h"
 #include "OleDate.h"
 #include "PastPredictions.h"
@@ -173,20 +174,24 @@ TEST_F(CsvCli, ImportPrintsTheCountsAndEveryRejectedLine) {
     LotteryTables tables;
     tables.LoadCalendar(folder);
     tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
-    const ImportPlan plan =
-        PlanImport(kNumbers3, ReadText(FixturePath("numbers3-cp932.csv")), tables, false);
+    // Lines past the calendar's end (draws 7 and 8 on 2024/01/15 and 16, draw 11 on
+    // the 19th) are dated by the calendar's rule, Monday to Friday.
+    const double today = *ParseDate("2024-02-01");
+    const ImportPlan plan = PlanImportOnCalendar(tables, today, {}, [](const LotteryTables& current) {
+        return PlanImport(kNumbers3, ReadText(FixturePath("numbers3-cp932.csv")), current, false);
+    });
 
-    const Outcome r = Cli({"import", "--game", "3", FixturePath("numbers3-cp932.csv")});
+    const Outcome r = Cli({"--today", "2024-02-01", "import", "--game", "3", FixturePath("numbers3-cp932.csv")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Imported " + FixturePath("numbers3-cp932.csv") +
                          " into the NUMBERS3 results in " + temp.Path().string() +
                          ":\n"
-                         "  added:        2\n"
+                         "  added:        4\n"
                          "  overwritten:  0\n"
                          "  kept:         1\n"
-                         "  gaps filled:  3\n"
-                         "  calendar:     1 date added\n"
-                         "  rejected:     10 lines\n"
+                         "  gaps filled:  5\n"
+                         "  calendar:     5 dates added\n"
+                         "  rejected:     8 lines\n"
                          "The files as they were are kept in " +
                          (temp.Path() / "Import_Backup").string() +
                          ": NUMBERS3_Tousen.Dat, NUMBERS3_Tyusen.Dat.\n");
@@ -206,7 +211,7 @@ TEST_F(CsvCli, ImportPrintsTheCountsAndEveryRejectedLine) {
         Cli({"import", "--game", "3", FixturePath("numbers3-utf8.csv"), "--overwrite"});
     EXPECT_EQ(overwrite.status, 0);
     EXPECT_NE(overwrite.out.find(
-                  "  added:        0\n  overwritten:  1\n  kept:         2\n  gaps filled:  0\n"),
+                  "  added:        0\n  overwritten:  1\n  kept:         4\n  gaps filled:  0\n"),
               std::string::npos)
         << overwrite.out;
 }

@@ -114,7 +114,7 @@ TEST_F(CliTest, NextDraw) {
         {"2026-12-11", "Next draw: 3 on 2026/12/12 (Sat)\n"},
         {"2026-12-12", "Next draw: 3 on 2026/12/12 (Sat)\n"},
         {"2026-12-14", "Next draw: 4 on 2026/12/14 (Mon)\n"},
-        {"2026-12-15", "The calendar has no draw on or after 2026/12/15.\n"},
+        {"2026-12-15", "Next draw: 5 on 2026/12/15 (Tue)\n"},  // past the end: by rule
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.today);
@@ -288,8 +288,13 @@ TEST_F(EngineCliTest, PredictAnyTargetOnShortHistories) {
             }
         }
     }
-    // No future draw in the calendar: the draw after the last result, said plainly.
+    // No future draw in the calendar (ending in an entry that is no date, so the
+    // rule cannot go on from it): the draw after the last result, said plainly.
     Write(10);
+    std::vector<double> calendar;
+    for (int k = 1; k <= 15; ++k) calendar.push_back(45000.0 + k);
+    calendar.push_back(std::numeric_limits<double>::quiet_NaN());
+    ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tyusen.Dat", PackTyusenFile(calendar)));
     const CliResult r = Cli({"--today", "2030-01-01", "predict", "--game", "4", "--json"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("\"target\":11,"), std::string::npos);
@@ -499,8 +504,8 @@ TEST(DefaultTarget, TodaysDrawGivesWayOnceItsResultIsIn) {
         {"only NUMBERS4 has it", 6, 1, 2, "2023-07-14", "Next draw: 2 on 2023/07/14 (Fri)\n", 2, 3},
         {"no NUMBERS4 file", 6, 2, -1, "2023-07-14", "Next draw: 2 on 2023/07/14 (Fri)\n", 3, 0},
         {"no draw today: the next one stays, result or not", 6, 4, 4, "2023-07-16", "Next draw: 4 on 2023/07/17 (Mon)\n", 4, 4},
-        {"today's draw is the calendar's last", 3, 3, 3, "2023-07-15",
-         "The calendar has no draw after draw 3 on 2023/07/15, whose results are registered.\n", 4, 4},
+        {"today's draw is the calendar's last: the rule goes on", 3, 3, 3, "2023-07-15",
+         "Next draw: 4 on 2023/07/17 (Mon)\n", 4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,7 +544,10 @@ TEST(DefaultTarget, TodaysDrawGivesWayOnceItsResultIsIn) {
     // The note says why the target lies past the calendar.
     TempFolder temp;
     const DataFolder folder(temp.Path());
-    ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(std::vector<double>{first, first + 1})));
+    // (The calendar ends in an entry that is no date: the rule cannot go on from it.)
+    ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat",
+                                 PackTyusenFile(std::vector<double>{first, first + 1,
+                                                                    std::numeric_limits<double>::quiet_NaN()})));
     ASSERT_FALSE(ReplaceDataFile(folder, "Tousen.Dat",
                                  PackTousenFile(std::vector<TousenRecord>{{1, first, 123, 1, 1, 1, 1, 1},
                                                                           {2, first + 1, 456, 1, 1, 1, 1, 1}})));

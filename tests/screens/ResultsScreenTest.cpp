@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "CalendarAhead.h"
 #include "KeyEvents.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
+#include "OleDate.h"
 #include "ScreenFactory.h"
 #include "ScreenFitting.h"
 #include "ShellRig.h"
@@ -249,8 +251,11 @@ TEST_F(ResultsScreen, AddAcrossAGapTypedWithKeysAndPositionKept) {
     TousenDsp3* screen = Open();
     WhenEntryOpens([](TousenSet* entry) {
         EXPECT_EQ(entry->objectName(), QStringLiteral("TousenSet3"));
-        // Add mode preselects the draw before the next draw: draw 20 (list entry 19).
-        EXPECT_EQ(entry->KaisuDateCombo->currentIndex(), 19);
+        // Add mode preselects the draw before the next draw. The calendar file ends on
+        // 2026-11-21 (draw 20); start-up extends it by rule, Monday to Friday, so that
+        // draw is the one of Friday 2026-12-11, draw 35 (list entry 34).
+        EXPECT_EQ(entry->KaisuDateCombo->currentIndex(), 34);
+        EXPECT_EQ(entry->KaisuDateCombo->itemText(34), QStringLiteral("第0035回　2026/12/11"));
         EXPECT_EQ(entry->KaisuDateCombo->itemText(5), QStringLiteral("第0006回　2026/11/07"));
         entry->KaisuDateCombo->setCurrentIndex(5);  // draw 6: three places past the last record
         Type(Field(entry, "NumberText"), QStringLiteral("7"));
@@ -509,6 +514,29 @@ TEST_F(EntryScreen, AddModePreselection) {
         Shell().today = c.today;
         EXPECT_EQ(Make(1)->KaisuDateCombo->currentIndex(), c.index) << c.today;
     }
+}
+
+TEST_F(EntryScreen, ADrawThatOnlyTheCalendarInMemoryReachesIsDatedInTheFileFirst) {
+    Write(kNumbers3, {101});
+    // The calendar file ends on 2026-11-21 (draw 20); it went on by rule in memory only.
+    LoadCalendarAhead(Shell());
+    Shell().tables.LoadResults(Shell().folder, kNumbers3, TableSizing::FileSize);
+    entry = std::make_unique<TousenSet>(kNumbers3, 1, -1);
+    entry->show();
+    entry->KaisuDateCombo->setCurrentIndex(22);  // draw 23, Wednesday 2026-11-25
+    Field(entry.get(), "NumberText")->setText(QStringLiteral("321"));
+    Register();
+    EXPECT_FALSE(entry->isVisible());
+    LotteryTables file;
+    file.LoadCalendar(DataFolder(rig.temp.Path()));
+    ASSERT_EQ(file.TyusenCount, 23);
+    const char* const added[] = {"2026/11/23", "2026/11/24", "2026/11/25"};
+    for (int k = 21; k <= 23; ++k) EXPECT_EQ(FormatOleDate(file.DrawDate(k)), added[k - 21]);
+    const auto records = Records(kNumbers3);
+    ASSERT_EQ(records.size(), 23u);
+    EXPECT_EQ(records[20], NotRegisteredRecord(21, file.DrawDate(21)));
+    EXPECT_EQ(records[22].TDate, file.DrawDate(23));
+    EXPECT_EQ(records[22].Number, 321);
 }
 
 TEST_F(EntryScreen, AFailedWriteSaysSoAndKeepsTheInput) {

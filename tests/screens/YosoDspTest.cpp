@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -292,6 +294,11 @@ TEST_F(PredictionScreen, TodayIsTheDateWhenTheScreenOpensNotWhenTheProgramStarte
 }
 
 TEST_F(PredictionScreen, NoFutureDrawShowsTheDrawWithoutADate) {
+    // A calendar ending in an entry that is not a date: the rule cannot go on from it.
+    std::vector<double> calendar;
+    for (int k = 1; k <= 999; ++k) calendar.push_back(kFirstDate + k);
+    calendar.push_back(std::numeric_limits<double>::quiet_NaN());  // draw 1000
+    ASSERT_FALSE(ReplaceDataFile(DataFolder(rig.temp.Path()), "Tyusen.Dat", PackTyusenFile(calendar)));
     Shell().today = kFirstDate + 5000;
     YosoDsp* screen = Open();
     EXPECT_EQ(Shell().tables.NextDrawIndex, 1001);

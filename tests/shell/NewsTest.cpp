@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "NewsNotice.h"
+#include "ServerFiles.h"
 #include "ShellRig.h"
 
 using namespace digitrove;
@@ -50,6 +51,29 @@ TEST(News, ReadsTheSerialAndTheText) {
     ReadNewsText(DataFolder(empty.Path()), serial, text);  // no file: both outputs kept
     EXPECT_EQ(serial, 5);
     EXPECT_EQ(text, QStringLiteral("kept"));
+}
+
+TEST(News, APublishedNoticeReadsBackWithItsSerialAndText) {
+    TempFolder data, served;
+    const DataFolder folder(data.Path());
+    for (const char* name : {"Tousen.Dat", "Tousen4.Dat", "Tyusen.Dat"}) data.Write(name, {});
+    struct Case {
+        std::string line;
+        std::int32_t serial;
+        QString text;
+    };
+    const Case cases[] = {
+        {"今週の結果です", 1, QStringLiteral("今週の結果です")},
+        {"一行目\n\n三行目", 2, QStringLiteral("一行目\r\n\r\n三行目")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(PublishDataFiles(folder, served.Path(), c.line).error);
+        std::int32_t serial = 0;
+        QString text;
+        ReadNewsText(DataFolder(served.Path()), serial, text);
+        EXPECT_EQ(serial, c.serial);
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 TEST(News, SerialFileHoldsFourLittleEndianBytes) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <chrono>
+#include <filesystem>
 
 #include "SettingsFile.h"
 #include "TempFolder.h"
@@ -49,6 +51,12 @@ TEST(SettingsInterop, QSettingsAndTheCoreReadEachOthersValues) {
         core->Set(kServerSettingKey, std::string(value) + "x");
         core->Set(kSoundsSettingKey, "true");
         ASSERT_FALSE(core->Save(path));
+        // Qt re-reads a file it has cached only when its size or time stamp
+        // changed; a rewrite of the same size within the file system's time
+        // stamp granularity would go unseen, so the stamp moves on as a later
+        // write's would.
+        std::filesystem::last_write_time(
+            path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
         QSettings qt(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("digitrove"),
                      QStringLiteral("digitrove"));
         EXPECT_EQ(qt.value(QStringLiteral("server")).toString().toStdString(),

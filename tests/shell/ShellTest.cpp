@@ -4,9 +4,11 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "Dialogs.h"
+#include "FolderLock.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -64,8 +66,8 @@ void WriteStartUpData(const DataFolder& folder, const StartUpCase& c) {
 // user, or nowhere; then the import is offered instead.
 enum class Server { Configured, FromEnvironment, None };
 
-// Asks, too, when the calendar has no draw today or later (none at all, or
-// one that ran out): that is when fresh data is needed most.
+// Asks, too, when the calendar has no draw today or later (none at all; one
+// that ran out goes on by rule): that is when fresh data is needed most.
 TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
     const StartUpCase& c = GetParam();
     for (const Server server : {Server::Configured, Server::FromEnvironment, Server::None}) {
@@ -79,7 +81,9 @@ TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->windowTitle(), QStringLiteral("Digitrove！Ver.1.43"));
-        EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendarDraws >= 11 ? 11 : 0);
+        // A calendar that ran out goes on by rule: after Friday 2026-12-11 (draw 10)
+        // comes Monday the 14th, draw 11 again.
+        EXPECT_EQ(Shell().tables.NextDrawIndex, c.calendarDraws > 0 ? 11 : 0);
         const QString question = server == Server::None
                                      ? QStringLiteral("ダウンロードサーバーが設定されていません。\n当せん結果を取り込みますか？")
                                      : QStringLiteral("最新データをダウンロードしますか？");
@@ -100,7 +104,7 @@ const StartUpCase kStartUpCases[] = {
     {"AllFilesMissing", 0, -1, -1, 0, true},
     {"CalendarOnly", 12, -1, -1, 0, true},
     {"ResultsAheadOfTheCalendar", 12, 12, 12, 0, false},
-    {"CalendarEndedBeforeToday", 10, 10, 10, 0, true},
+    {"CalendarEndedBeforeToday", 10, 10, 10, 0, false},  // it goes on by rule: a draw lies ahead
     {"CalendarEndsToday", 11, 10, 10, 0, false},
     {"ResultsWithoutACalendar", 0, 10, 10, 0, true},
 };
@@ -137,6 +141,33 @@ TEST(StartUp, WithoutAServerYesOpensTheImportForTheGamesConcerned) {
         EXPECT_EQ(rig.dialogs.questions.size(), 1);
         EXPECT_EQ(imported, c.imported);
         EXPECT_FALSE(std::filesystem::exists(rig.temp.Path() / "TroveData_Backup"));  // no download ran
+    }
+}
+
+TEST(StartUp, TheCalendarGoesOnTwoMonthsPastTodayInTheFileOrElseInMemory) {
+    struct Case {
+        const char* name;
+        bool folderHeldElsewhere;
+        int fileEntries;  // in Tyusen.Dat after start-up
+    };
+    // The calendar ends on Wednesday 2026-12-02 (draw 2); today is 2026-12-12, so
+    // the rule goes on to 2027-02-10, 60 days on: 48 weekdays outside Dec 31 to Jan 3.
+    const Case cases[] = {{"written", false, 50}, {"in memory only", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig rig;
+        const DataFolder folder(rig.temp.Path());
+        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(std::vector<double>{46357.0, 46358.0})));
+        std::optional<FolderLock> other;
+        if (c.folderHeldElsewhere) other.emplace(rig.temp.Path());
+        MainForm* menu = rig.StartUp();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(CountTyusen(folder), c.fileEntries);
+        EXPECT_EQ(folder.Contains("calendar-exceptions.txt"), !c.folderHeldElsewhere);
+        EXPECT_EQ(Shell().tables.TyusenCount, 50);
+        EXPECT_EQ(Shell().tables.DrawDate(50), 46428.0);  // 2027-02-10
+        EXPECT_EQ(Shell().tables.NextDrawIndex, 10);      // Monday 2026-12-14
+        EXPECT_TRUE(rig.dialogs.warnings.isEmpty());
     }
 }
 
