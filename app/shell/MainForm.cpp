@@ -8,6 +8,7 @@
 #include "LotteryTables.h"
 #include "MainScreen.h"
 #include "PictureButton.h"
+#include "SampleBadge.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "WindowAnimator.h"
@@ -55,6 +56,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
         connect(area, &PictureButton::clicked, this, [this, k] { CmdButton_Click(k); });
         areas_[static_cast<std::size_t>(k)] = area;
     }
+    sampleBadge_ = new SampleBadge(this);
 }
 
 bool MainForm::HasUnregisteredPastDraw() const {
@@ -96,6 +98,9 @@ void MainForm::Load() {
             ScalePixels(Px(kAreas[k].width), shell.ScaleX), ScalePixels(Px(kAreas[k].height), shell.ScaleY));
         areas_[static_cast<std::size_t>(k)]->raise();
     }
+    // Bottom left, below the areas and clear of the version line at the right.
+    sampleBadge_->move(12, height() - sampleBadge_->height() - 2);
+    sampleBadge_->Refresh();
     unsetCursor();
 }
 

@@ -14,6 +14,7 @@ namespace digitrove {
 
 
 class PictureButton;
+class SampleBadge;
 
 // The main menu: four picture areas, each opening a main screen.
 class MainForm : public QWidget {
@@ -55,6 +56,7 @@ private:
     std::array<QLabel*, 5> images_{};           // Image1 .. Image5
     std::array<PictureButton*, 4> areas_{};     // CmdButton(0..3)
     QPointer<MainScreen> screen_;
+    SampleBadge* sampleBadge_ = nullptr;
 };
 
 }  // namespace digitrove
