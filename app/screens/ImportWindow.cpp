@@ -232,6 +232,7 @@ void ImportWindow::UpdatePreview() {
     LotteryTables current;
     if (const DataFileError error = LoadCurrent(current, kind, sample)) {
         Summary->setText(QStringLiteral("データファイルを読めないため取り込めません。\n%1").arg(Text(error.Describe())));
+        ImportButton->setEnabled(true);  // which tells the same in a message box
         return;
     }
     const double today = Shell().today;
