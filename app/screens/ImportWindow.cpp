@@ -27,14 +27,18 @@
 namespace digitrove {
 namespace {
 
-constexpr int kPreviewRows = 10;     // rows of the preview table
+constexpr int kPreviewRows = 10;      // rows of the preview table
 constexpr int kPreviewDelayMs = 300;  // after the last key, before the preview is worked out again
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
 QString SampleQuestion() {
-    return QStringLiteral("いまのデータは架空のサンプルデータです。\n"
-                          "サンプルデータは %1 フォルダーに移し、履歴は取り込む結果から始めます。よろしいですか？")
+    return QStringLiteral(
+               "いまのデータは架空のサンプルデータです。\n"
+               "サンプルデータは %1 "
+               "フォルダーに移し、履歴は取り込む結果から始めます。よろしいですか？")
         .arg(Text(std::string(kSampleBackupFolder)));
 }
 
@@ -49,7 +53,9 @@ DataFileError LoadCurrent(LotteryTables& tables, GameKind kind, bool sample) {
     return error ? error : results;
 }
 
-int LinesRead(const ImportPlan& plan) { return plan.added + plan.overwritten + plan.kept; }
+int LinesRead(const ImportPlan& plan) {
+    return plan.added + plan.overwritten + plan.kept;
+}
 
 // The draws of `plan` whose registered result in `current` it changes.
 std::vector<int> ChangedSlots(const ImportPlan& plan, const LotteryTables& current) {
@@ -57,7 +63,8 @@ std::vector<int> ChangedSlots(const ImportPlan& plan, const LotteryTables& curre
     const int end = std::min<int>(current.TousenCount, static_cast<int>(plan.records.size()));
     for (int s = 0; s < end; ++s) {
         const TousenRecord& old = current.TousenTable[static_cast<std::size_t>(s)];
-        if (old.Number >= 0 && plan.records[static_cast<std::size_t>(s)] != old) changed.push_back(s);
+        if (old.Number >= 0 && plan.records[static_cast<std::size_t>(s)] != old)
+            changed.push_back(s);
     }
     return changed;
 }
@@ -65,7 +72,9 @@ std::vector<int> ChangedSlots(const ImportPlan& plan, const LotteryTables& curre
 QString ResultText(const TousenRecord& r, GameKind kind) {
     const QString number = WinningNumberText(r.Number, kind);
     return (number.trimmed().isEmpty() ? QStringLiteral("未登録") : number) +
-           QStringLiteral("（ストレート %1円）").arg(FormatPrize(r.Straight).isEmpty() ? QStringLiteral("0") : FormatPrize(r.Straight));
+           QStringLiteral("（ストレート %1円）")
+               .arg(FormatPrize(r.Straight).isEmpty() ? QStringLiteral("0")
+                                                      : FormatPrize(r.Straight));
 }
 
 }  // namespace
@@ -92,8 +101,9 @@ ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
 
     SourceText = new QPlainTextEdit(this);
     SourceText->setObjectName(QStringLiteral("SourceText"));
-    SourceText->setPlaceholderText(QStringLiteral("当選結果のページからコピーした文字をここに貼り付けるか（Ctrl+V）、"
-                                                  "「ファイルを開く…」でCSVやテキストのファイルを選んでください。"));
+    SourceText->setPlaceholderText(
+        QStringLiteral("当選結果のページからコピーした文字をここに貼り付けるか（Ctrl+V）、"
+                       "「ファイルを開く…」でCSVやテキストのファイルを選んでください。"));
     SourceText->setTabChangesFocus(true);
     SourceText->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(SourceText, 3);
@@ -105,7 +115,8 @@ ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
     GameHint->hide();
     layout->addWidget(GameHint);
 
-    OverwriteCheck = new QCheckBox(QStringLiteral("登録済みの回も、取り込む内容で上書きする"), this);
+    OverwriteCheck =
+        new QCheckBox(QStringLiteral("登録済みの回も、取り込む内容で上書きする"), this);
     OverwriteCheck->setObjectName(QStringLiteral("OverwriteCheck"));
     layout->addWidget(OverwriteCheck);
 
@@ -116,10 +127,11 @@ ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
 
     PreviewTable = new QTableWidget(0, 8, this);
     PreviewTable->setObjectName(QStringLiteral("PreviewTable"));
-    PreviewTable->setHorizontalHeaderLabels({QStringLiteral("回"), QStringLiteral("抽せん日"), QStringLiteral("当選数字"),
-                                             QStringLiteral("ストレート"), QStringLiteral("ボックス"),
-                                             QStringLiteral("セット(ストレート)"), QStringLiteral("セット(ボックス)"),
-                                             QStringLiteral("ミニ")});
+    PreviewTable->setHorizontalHeaderLabels(
+        {QStringLiteral("回"), QStringLiteral("抽せん日"), QStringLiteral("当選数字"),
+         QStringLiteral("ストレート"), QStringLiteral("ボックス"),
+         QStringLiteral("セット(ストレート)"), QStringLiteral("セット(ボックス)"),
+         QStringLiteral("ミニ")});
     PreviewTable->verticalHeader()->hide();
     PreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PreviewTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -170,13 +182,18 @@ ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
     connect(ImportButton, &QPushButton::clicked, this, &ImportWindow::Import);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     // Ctrl+V pastes into the text box wherever the focus is (the box itself pastes on its own).
-    connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this, &ImportWindow::PasteText);
+    connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this,
+            &ImportWindow::PasteText);
     UpdatePreview();
 }
 
-GameKind ImportWindow::Kind() const { return static_cast<GameKind>(GameChoice->currentData().toInt()); }
+GameKind ImportWindow::Kind() const {
+    return static_cast<GameKind>(GameChoice->currentData().toInt());
+}
 
-std::string ImportWindow::SourceBytes() const { return SourceText->toPlainText().toUtf8().toStdString(); }
+std::string ImportWindow::SourceBytes() const {
+    return SourceText->toPlainText().toUtf8().toStdString();
+}
 
 void ImportWindow::PasteText() {
     SourceText->setFocus();
@@ -186,8 +203,9 @@ void ImportWindow::PasteText() {
 void ImportWindow::ChooseFile() {
     const QString title = QStringLiteral("取り込むファイル");
     const QString filter = QStringLiteral("テキスト (*.csv *.txt *.tsv);;すべてのファイル (*)");
-    const QString path = Shell().chooseOpenFile ? Shell().chooseOpenFile(this, title, filter)
-                                                : QFileDialog::getOpenFileName(this, title, QString(), filter);
+    const QString path = Shell().chooseOpenFile
+                             ? Shell().chooseOpenFile(this, title, filter)
+                             : QFileDialog::getOpenFileName(this, title, QString(), filter);
     if (!path.isEmpty()) LoadFile(path);
 }
 
@@ -225,13 +243,15 @@ void ImportWindow::UpdatePreview() {
     ImportButton->setEnabled(false);
     const std::string text = SourceBytes();
     if (SourceText->toPlainText().trimmed().isEmpty()) {
-        Summary->setText(QStringLiteral("取り込む当選結果を貼り付けるか、ファイルを開いてください。"));
+        Summary->setText(
+            QStringLiteral("取り込む当選結果を貼り付けるか、ファイルを開いてください。"));
         return;
     }
     const bool sample = IsSampleFolder(Shell().folder);
     LotteryTables current;
     if (const DataFileError error = LoadCurrent(current, kind, sample)) {
-        Summary->setText(QStringLiteral("データファイルを読めないため取り込めません。\n%1").arg(Text(error.Describe())));
+        Summary->setText(QStringLiteral("データファイルを読めないため取り込めません。\n%1")
+                             .arg(Text(error.Describe())));
         ImportButton->setEnabled(true);  // which tells the same in a message box
         return;
     }
@@ -250,22 +270,29 @@ void ImportWindow::UpdatePreview() {
         calendarOnly.TyusenCount = current.TyusenCount;
         if (LinesRead(PlanImport(kNumbers4, text, calendarOnly, false, today)) >
             LinesRead(PlanImport(kNumbers3, text, calendarOnly, false, today))) {
-            GameHint->setText(QStringLiteral("4桁の当選数字が並んでいます。NUMBERS4 の結果ではありませんか？"
-                                             "（ゲームは NUMBERS3 が選ばれています）"));
+            GameHint->setText(
+                QStringLiteral("4桁の当選数字が並んでいます。NUMBERS4 の結果ではありませんか？"
+                               "（ゲームは NUMBERS3 が選ばれています）"));
             GameHint->show();
         }
     }
 
-    QString summary = QStringLiteral("読み取れた行 %1行（追加 %2回、上書き %3回、登録済みのまま %4回）　取り込めない行 %5行")
-                          .arg(LinesRead(plan))
-                          .arg(plan.added)
-                          .arg(plan.overwritten)
-                          .arg(plan.kept)
-                          .arg(plan.rejected);
-    if (plan.gapsFilled > 0) summary += QStringLiteral("\n結果のない回 %1回を未登録として補います。").arg(plan.gapsFilled);
+    QString summary =
+        QStringLiteral(
+            "読み取れた行 %1行（追加 %2回、上書き %3回、登録済みのまま %4回）　取り込めない行 %5行")
+            .arg(LinesRead(plan))
+            .arg(plan.added)
+            .arg(plan.overwritten)
+            .arg(plan.kept)
+            .arg(plan.rejected);
+    if (plan.gapsFilled > 0)
+        summary +=
+            QStringLiteral("\n結果のない回 %1回を未登録として補います。").arg(plan.gapsFilled);
     if (sample) {
-        summary += QStringLiteral("\nいまのデータはサンプルデータです。取り込むときに %1 フォルダーへ移します。")
-                       .arg(Text(std::string(kSampleBackupFolder)));
+        summary +=
+            QStringLiteral(
+                "\nいまのデータはサンプルデータです。取り込むときに %1 フォルダーへ移します。")
+                .arg(Text(std::string(kSampleBackupFolder)));
     }
     Summary->setText(summary);
 
@@ -276,19 +303,27 @@ void ImportWindow::UpdatePreview() {
         const bool registered = static_cast<int>(s) < current.TousenCount;
         if (r.Number < 0 || (registered && current.TousenTable[s] == r)) continue;
         PreviewTable->insertRow(row);
-        const QString cells[8] = {QString::number(r.Kaisu), Text(FormatOleDate(r.TDate)), WinningNumberText(r.Number, kind),
-                                  FormatPrize(r.Straight), FormatPrize(r.Box), FormatPrize(r.SetStraight),
-                                  FormatPrize(r.SetBox), FormatPrize(r.Mini)};
+        const QString cells[8] = {QString::number(r.Kaisu),
+                                  Text(FormatOleDate(r.TDate)),
+                                  WinningNumberText(r.Number, kind),
+                                  FormatPrize(r.Straight),
+                                  FormatPrize(r.Box),
+                                  FormatPrize(r.SetStraight),
+                                  FormatPrize(r.SetBox),
+                                  FormatPrize(r.Mini)};
         for (int c = 0; c < 8; ++c) PreviewTable->setItem(row, c, new QTableWidgetItem(cells[c]));
         ++row;
     }
 
     QStringList refused;
-    for (const ImportProblem& p : plan.problems) refused << QStringLiteral("%1行目: %2").arg(p.line).arg(Text(p.reason));
+    for (const ImportProblem& p : plan.problems)
+        refused << QStringLiteral("%1行目: %2").arg(p.line).arg(Text(p.reason));
     if (plan.rejected > static_cast<int>(plan.problems.size()))
-        refused << QStringLiteral("ほか%1行").arg(plan.rejected - static_cast<int>(plan.problems.size()));
+        refused << QStringLiteral("ほか%1行")
+                       .arg(plan.rejected - static_cast<int>(plan.problems.size()));
     RefusedLines->setPlainText(refused.isEmpty() ? QStringLiteral("取り込めない行はありません。")
-                                                 : QStringLiteral("取り込めない行:\n") + refused.join(QLatin1Char('\n')));
+                                                 : QStringLiteral("取り込めない行:\n") +
+                                                       refused.join(QLatin1Char('\n')));
 
     // Registered results the text would change, with the overwrite choice or without it.
     const ImportPlan overwriting = overwrite ? plan : PlanImport(kind, text, current, true, today);
@@ -303,10 +338,11 @@ void ImportWindow::UpdatePreview() {
     if (changes.isEmpty()) {
         ChangedDraws->setPlainText(QStringLiteral("登録済みの結果が変わる回はありません。"));
     } else {
-        ChangedDraws->setPlainText((overwrite ? QStringLiteral("上書きで結果が変わる回（%1回）:\n")
-                                              : QStringLiteral("登録済みと違う回（%1回、上書きしなければ元のまま）:\n"))
-                                       .arg(changes.size()) +
-                                   changes.join(QLatin1Char('\n')));
+        ChangedDraws->setPlainText(
+            (overwrite ? QStringLiteral("上書きで結果が変わる回（%1回）:\n")
+                       : QStringLiteral("登録済みと違う回（%1回、上書きしなければ元のまま）:\n"))
+                .arg(changes.size()) +
+            changes.join(QLatin1Char('\n')));
     }
     ImportButton->setEnabled(plan.HasUsableLine());
 }
@@ -326,14 +362,18 @@ bool ImportWindow::Import() {
         // Nothing is asked, moved or written for text that holds nothing to import.
         LotteryTables current;
         if (!sample && WarnIfUnreadable(this, {current.LoadCalendar(shell.folder),
-                                               current.LoadResults(shell.folder, kind, TableSizing::FileSize)})) {
+                                               current.LoadResults(shell.folder, kind,
+                                                                   TableSizing::FileSize)})) {
             return false;
         }
         if (sample) current = TablesWithoutData();
-        const ImportPlan plan = PlanImport(kind, text, current, overwrite, static_cast<double>(shell.today));
+        const ImportPlan plan =
+            PlanImport(kind, text, current, overwrite, static_cast<double>(shell.today));
         if (!plan.refused.empty())
-            return refuse(QStringLiteral("取り込めません。何も書き込んでいません。\n%1").arg(Text(plan.refused)));
-        if (!plan.HasUsableLine()) return refuse(QStringLiteral("取り込める行がありません。何も書き込んでいません。"));
+            return refuse(QStringLiteral("取り込めません。何も書き込んでいません。\n%1")
+                              .arg(Text(plan.refused)));
+        if (!plan.HasUsableLine())
+            return refuse(QStringLiteral("取り込める行がありません。何も書き込んでいません。"));
     }
     if (sample && !shell.dialogs->AskYesNo(this, SampleQuestion())) return false;
 
@@ -341,12 +381,15 @@ bool ImportWindow::Import() {
     const FolderLock lock(shell.folder.Root());
     if (!lock.Held()) {
         return refuse(QStringLiteral("取り込めませんでした。データは元のままです。\n%1")
-                          .arg(lock.Error() == FolderInUse() ? FolderInUseText() : Text(lock.Error().message())));
+                          .arg(lock.Error() == FolderInUse() ? FolderInUseText()
+                                                             : Text(lock.Error().message())));
     }
     if (sample) {
         if (const std::error_code error = ReplaceSampleData(shell.folder)) {
-            return refuse(QStringLiteral("サンプルデータを %1 フォルダーに移せませんでした。何も取り込んでいません。\n%2")
-                              .arg(Text(std::string(kSampleBackupFolder)), Text(error.message())));
+            return refuse(
+                QStringLiteral("サンプルデータを %1 "
+                               "フォルダーに移せませんでした。何も取り込んでいません。\n%2")
+                    .arg(Text(std::string(kSampleBackupFolder)), Text(error.message())));
         }
     }
     LotteryTables current;
@@ -354,21 +397,26 @@ bool ImportWindow::Import() {
                                 current.LoadResults(shell.folder, kind, TableSizing::FileSize)})) {
         return false;
     }
-    const ImportPlan plan = PlanImport(kind, text, current, overwrite, static_cast<double>(shell.today));
+    const ImportPlan plan =
+        PlanImport(kind, text, current, overwrite, static_cast<double>(shell.today));
     if (!plan.refused.empty() || !plan.HasUsableLine())
         return refuse(QStringLiteral("取り込める行がありません。何も書き込んでいません。"));
     ImportOutcome outcome;
     if (const std::error_code error = ApplyImport(shell.folder, kind, plan, &outcome)) {
-        return refuse(QStringLiteral("取り込めませんでした。データは元のままです。\n%1").arg(Text(error.message())));
+        return refuse(QStringLiteral("取り込めませんでした。データは元のままです。\n%1")
+                          .arg(Text(error.message())));
     }
     imported_ = outcome.written || sample;
-    QString done = outcome.written ? QStringLiteral("取り込みました。元のファイルは %1 に保存してあります。")
-                                         .arg(Text(std::string(kImportBackupFolder)))
-                                   : QStringLiteral("変更はありませんでした。");
+    QString done = outcome.written
+                       ? QStringLiteral("取り込みました。元のファイルは %1 に保存してあります。")
+                             .arg(Text(std::string(kImportBackupFolder)))
+                       : QStringLiteral("変更はありませんでした。");
     if (sample) {
-        done += QStringLiteral("\nサンプルデータは %1 フォルダーに移しました。").arg(Text(std::string(kSampleBackupFolder)));
+        done += QStringLiteral("\nサンプルデータは %1 フォルダーに移しました。")
+                    .arg(Text(std::string(kSampleBackupFolder)));
     }
-    for (const std::string& change : outcome.alsoChanged) done += QStringLiteral("\n") + Text(change);
+    for (const std::string& change : outcome.alsoChanged)
+        done += QStringLiteral("\n") + Text(change);
     shell.dialogs->Inform(this, done);
     shell.tables.LoadCalendar(shell.folder);
     accept();

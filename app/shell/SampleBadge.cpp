@@ -10,7 +10,9 @@
 namespace digitrove {
 namespace {
 
-QString BadgeText() { return QStringLiteral("サンプルデータ"); }
+QString BadgeText() {
+    return QStringLiteral("サンプルデータ");
+}
 
 QFont BadgeFont() {
     QFont font(QStringLiteral("IPAGothic"));
@@ -37,7 +39,9 @@ void SampleBadge::Refresh() {
 }
 
 bool SampleBadge::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) Refresh();
+    if (watched == parent() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+        Refresh();
     return QWidget::eventFilter(watched, event);
 }
 
