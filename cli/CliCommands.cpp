@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "OleDate.h"
+#include "SampleHistory.h"
 
 namespace digitrove::cli {
 namespace {
@@ -50,12 +51,15 @@ Commands:
                                  numbers would hit; then that method's proposals
                                  for the last N draws (default 50) beside their
                                  results, as `past` shows them
-  import --game 3|4 FILE [--overwrite]
+  import --game 3|4 FILE [--overwrite] [--replace-sample]
                                  read results from comma-separated text (UTF-8
                                  or code page 932): draw,date,number,straight,
                                  box,set_straight,set_box,mini; keeps registered
                                  draws unless --overwrite, reports every rejected
-                                 line, backs the files up into Import_Backup
+                                 line, backs the files up into Import_Backup;
+                                 into a folder of sample data only with
+                                 --replace-sample, which moves it into
+                                 Sample_Backup first
   export --game 3|4 [FILE]       every result as that text (as results --csv),
                                  to FILE or standard output
   check --game 3|4 --numbers N[,N...] [--first A] [--last B] [--json]
@@ -114,7 +118,7 @@ const std::vector<CommandEntry>& Commands() {
         {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
         {{"backtest", {"--game", "--out", "--last"}, {}, 0}, BackTestCommand},
-        {{"import", {"--game"}, {"--overwrite"}, 1}, ImportCommand},
+        {{"import", {"--game"}, {"--overwrite", "--replace-sample"}, 1}, ImportCommand},
         {{"export", {"--game"}, {}, 1}, ExportCommand},
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},
         {{"past", {"--game", "--method", "--last"}, {"--json"}, 0}, PastCommand},
@@ -203,6 +207,30 @@ void ThrowIfUnreadable(const DataFileError& error) {
     if (error) throw DataError(error.Describe());
 }
 
+void NoteSampleData(const CliContext& c) {
+    if (!IsSampleFolder(c.folder)) return;
+    c.err << "note: " << c.folder.Root().string()
+          << " holds generated sample data (made-up results, not real ones); import real results "
+             "with 'digitrove-cli import --replace-sample'\n";
+}
+
+bool SampleDataToReplace(const CliContext& c) {
+    if (!IsSampleFolder(c.folder)) return false;
+    if (c.args.Has("--replace-sample")) return true;
+    throw UsageError("data folder " + c.folder.Root().string() +
+                     " holds generated sample data; nothing written (add --replace-sample to move it into " +
+                     (c.folder.Root() / std::string(kSampleBackupFolder)).string() +
+                     " and start the history from the real results)");
+}
+
+void MoveSampleDataAside(const CliContext& c) {
+    const std::string backup = (c.folder.Root() / std::string(kSampleBackupFolder)).string();
+    if (const auto ec = ReplaceSampleData(c.folder)) {
+        throw DataError("cannot move the sample data into " + backup + ": " + ec.message());
+    }
+    c.out << "The sample data are kept in " << backup << ".\n";
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         std::vector<CommandSpec> definitions;
@@ -230,6 +258,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const CliContext context{DataFolder(dataDir ? std::filesystem::path(*dataDir)
                                                     : DefaultDataFolder(ProgramFolder())),
                                  today, dataDir.has_value(), parsed, out, err};
+        // Every command but these reads the data folder.
+        if (parsed.Command() != "sample-data" && parsed.Command() != "config") NoteSampleData(context);
         for (const auto& entry : Commands()) {
             if (entry.definition.name == parsed.Command()) return entry.run(context);
         }

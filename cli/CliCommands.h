@@ -94,4 +94,17 @@ CalendarExceptions ReadCalendarExceptionsWarning(const CliContext& c);
 // Throws the DataError of a data file that a load could not read.
 void ThrowIfUnreadable(const DataFileError& error);
 
+// Says on the error stream that the data folder holds generated sample data
+// (made-up results), when it does; Run calls it once for each command that
+// reads the folder.
+void NoteSampleData(const CliContext& c);
+// For a command that brings real results into the data folder (import,
+// download): false when the folder holds no sample data; true when it does and
+// --replace-sample was given, so the caller moves it aside under its lock with
+// MoveSampleDataAside; otherwise a UsageError that asks for --replace-sample.
+bool SampleDataToReplace(const CliContext& c);
+// Moves the sample data into Sample_Backup (ReplaceSampleData) and says so;
+// a DataError when it cannot. The caller holds the folder's lock.
+void MoveSampleDataAside(const CliContext& c);
+
 }  // namespace digitrove::cli

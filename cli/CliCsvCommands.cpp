@@ -15,6 +15,7 @@
 #include "OleDate.h"
 #include "PastPredictions.h"
 #include "PredictionEngine.h"
+#include "SampleHistory.h"
 #include "StatsEngine.h"
 
 namespace digitrove::cli {
@@ -107,6 +108,9 @@ int ImportCommand(const CliContext& c) {
     LotteryTables tables;
     ThrowIfUnreadable(tables.LoadCalendar(c.folder));
     ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
+    // Sample data is moved aside before the import writes, so the plan starts from nothing.
+    const bool replaceSample = SampleDataToReplace(c);
+    if (replaceSample) tables = TablesWithoutData();
 
     // A result for a draw past the calendar's end may need the rule's dates.
     const CalendarExceptions exceptions = ReadCalendarExceptionsWarning(c);
@@ -123,6 +127,7 @@ int ImportCommand(const CliContext& c) {
         // From the reading of the files to the last rename no other writer comes
         // between: the plan is made again on the files as they are under the lock.
         lock.emplace(LockDataFolder(c.folder, "cannot write the imported results into " + c.folder.Root().string()));
+        if (replaceSample) MoveSampleDataAside(c);
         ThrowIfUnreadable(tables.LoadCalendar(c.folder));
         ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
         plan = PlanImportOnCalendar(tables, c.today, exceptions, planFile);

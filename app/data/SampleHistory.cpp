@@ -113,13 +113,58 @@ SampleHistory MakeSampleHistory(const SampleHistoryOptions& options) {
     return history;
 }
 
+std::string_view SampleMarkerText() {
+    return "サンプルデータ\n"
+           "このフォルダーの当選結果は、プログラムを試すために作った架空のデータです。実際の抽せん結果ではありません。\n"
+           "本当の結果を取り込むと（「当選結果一覧」の「結果の取り込み」、または digitrove-cli import --replace-sample）、\n"
+           "サンプルデータは Sample_Backup フォルダーに移され、履歴は取り込んだ結果から始まります。\n"
+           "\n"
+           "Sample data\n"
+           "The results in this folder are generated sample data for trying the program: made-up results,\n"
+           "not real ones. Importing real results (the results table's import window, or\n"
+           "digitrove-cli import --replace-sample) moves the sample data into the Sample_Backup folder\n"
+           "and starts the history from the imported results.\n";
+}
+
 std::error_code WriteSampleHistory(const DataFolder& folder, const SampleHistory& history) {
     std::error_code ec;
     std::filesystem::create_directories(folder.Root(), ec);
     if (ec) return ec;
+    const std::string_view marker = SampleMarkerText();
+    const auto* markerBytes = reinterpret_cast<const std::uint8_t*>(marker.data());
+    if ((ec = ReplaceDataFile(folder, kSampleMarkerFileName, {markerBytes, marker.size()}))) return ec;
     if ((ec = ReplaceDataFile(folder, kTyusenFileName, PackTyusenFile(history.calendar)))) return ec;
     if ((ec = ReplaceDataFile(folder, kTousen3FileName, PackTousenFile(history.numbers3)))) return ec;
     return ReplaceDataFile(folder, kTousen4FileName, PackTousenFile(history.numbers4));
+}
+
+LotteryTables TablesWithoutData() {
+    LotteryTables tables;
+    tables.TyusenDates.assign(1, 0.0);
+    tables.TousenTable.assign(1, TousenRecord{});
+    return tables;
+}
+
+bool IsSampleFolder(const DataFolder& folder) { return folder.Contains(kSampleMarkerFileName); }
+
+std::error_code ReplaceSampleData(const DataFolder& folder) {
+    namespace fs = std::filesystem;
+    if (!IsSampleFolder(folder)) return {};
+    const fs::path backup = folder.Root() / std::string(kSampleBackupFolder);
+    std::error_code ec;
+    fs::remove_all(backup, ec);
+    if (ec) return ec;
+    fs::create_directory(backup, ec);
+    if (ec) return ec;
+    // The marker goes last: until the data files are all gone it still tells
+    // that what is left is sample data.
+    for (const std::string_view name : {kTyusenFileName, kTousen3FileName, kTousen4FileName, kSampleMarkerFileName}) {
+        if (!folder.Contains(name)) continue;
+        const fs::path from = folder.Resolve(name);
+        fs::rename(from, backup / from.filename(), ec);
+        if (ec) return ec;
+    }
+    return {};
 }
 
 }  // namespace digitrove

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "DataFolder.h"
+#include "LotteryTables.h"
 #include "TousenRecord.h"
 
 namespace digitrove {
@@ -36,7 +38,30 @@ SampleHistoryOptions SampleOptionsForDraws(int draws, std::uint64_t seed);
 
 SampleHistory MakeSampleHistory(const SampleHistoryOptions& options);
 
-// Writes the calendar and both result files into the folder (creating it).
+// The file beside generated sample data that marks it as such, and the folder
+// inside the data folder that keeps the sample data once real results replace it.
+inline constexpr std::string_view kSampleMarkerFileName = "SAMPLE-DATA.txt";
+inline constexpr std::string_view kSampleBackupFolder = "Sample_Backup";
+
+// What the marker file says: the results are made up, and how real ones take
+// their place (Japanese, then English; UTF-8).
+std::string_view SampleMarkerText();
+
+// Writes the marker, then the calendar and both result files into the folder
+// (creating it), so that sample data is never left without its marker.
 std::error_code WriteSampleHistory(const DataFolder& folder, const SampleHistory& history);
+
+// True while the folder holds the marker of generated sample data.
+bool IsSampleFolder(const DataFolder& folder);
+
+// Moves the sample data (calendar, both result files) and then the marker into
+// Sample_Backup, replacing an earlier one, so that the folder holds no data and
+// a history starts from the real results brought in next. A folder without the
+// marker is left as it is. The caller holds the folder's lock.
+std::error_code ReplaceSampleData(const DataFolder& folder);
+
+// The tables as loaded at file size from a folder without data files: what an
+// import into a sample folder plans on, since the samples go before it writes.
+LotteryTables TablesWithoutData();
 
 }  // namespace digitrove

@@ -1,9 +1,6 @@
 #include "HistoryTools.h"
 
-#include <fstream>
-
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QSaveFile>
 #include <QHeaderView>
@@ -16,10 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "CalendarAhead.h"
-#include "DrawCalendar.h"
 #include "CsvHistory.h"
 #include "Dialogs.h"
+#include "ImportWindow.h"
 #include "NumberCheck.h"
 #include "OleDate.h"
 #include "PastPredictions.h"
@@ -29,12 +25,6 @@
 
 namespace digitrove {
 namespace {
-
-QString ChooseOpen(QWidget* parent, const QString& title) {
-    const QString filter = QStringLiteral("CSV (*.csv *.txt);;すべてのファイル (*)");
-    if (Shell().chooseOpenFile) return Shell().chooseOpenFile(parent, title, filter);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-}
 
 QString ChooseSave(QWidget* parent, const QString& title) {
     const QString filter = QStringLiteral("CSV (*.csv)");
@@ -73,67 +63,9 @@ QString DeterminismStatement() {
 }
 
 bool ImportHistory(QWidget* parent, GameKind kind) {
-    ShellContext& shell = Shell();
-    const QString path = ChooseOpen(parent, QStringLiteral("取り込むCSVファイル"));
-    if (path.isEmpty()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        shell.dialogs->Warn(parent, QStringLiteral("ファイルを開けません。\n%1").arg(path));
-        return false;
-    }
-    file.close();
-    std::ifstream csv(QFile::encodeName(path).toStdString(), std::ios::binary);
-    const bool overwrite =
-        shell.dialogs->AskYesNo(parent, QStringLiteral("既に登録されている回も、ファイルの内容で上書きしますか？"));
-    LotteryTables current;
-    if (WarnIfUnreadable(parent, {current.LoadCalendar(shell.folder),
-                                  current.LoadResults(shell.folder, kind, TableSizing::FileSize)})) {
-        return false;
-    }
-    // A result for a draw past the calendar's end may need the rule's dates.
-    const ImportPlan plan = PlanImportOnCalendar(current, static_cast<double>(shell.today),
-                                                 ReadCalendarExceptions(shell.folder), [&](const LotteryTables& tables) {
-                                                     csv.clear();
-                                                     csv.seekg(0);
-                                                     return PlanImport(kind, csv, tables, overwrite,
-                                                                       static_cast<double>(shell.today));
-                                                 });
-    if (!plan.refused.empty()) {
-        shell.dialogs->Warn(parent, QStringLiteral("取り込めません。何も書き込んでいません。\n%1: %2")
-                                        .arg(path, QString::fromStdString(plan.refused)));
-        return false;
-    }
-    QString report = QStringLiteral("追加 %1回、上書き %2回、登録済みのまま %3回、未登録で補った回 %4回、抽選日の追加 %5回")
-                         .arg(plan.added)
-                         .arg(plan.overwritten)
-                         .arg(plan.kept)
-                         .arg(plan.gapsFilled)
-                         .arg(plan.calendarAdded);
-    if (!plan.problems.empty()) {
-        report += QStringLiteral("\n\n取り込めなかった行（%1行）:").arg(plan.rejected);
-        for (const auto& p : plan.problems) {
-            report += QStringLiteral("\n%1行目: %2").arg(p.line).arg(QString::fromStdString(p.reason));
-        }
-        if (plan.rejected > static_cast<int>(plan.problems.size()))
-            report += QStringLiteral("\nほか%1行").arg(plan.rejected - static_cast<int>(plan.problems.size()));
-    }
-    if (!plan.HasUsableLine()) {
-        shell.dialogs->Warn(parent, QStringLiteral("取り込める行がありません。何も書き込んでいません。\n\n") + report);
-        return false;
-    }
-    if (!shell.dialogs->AskYesNo(parent, report + QStringLiteral("\n\nこの内容で取り込みますか？"))) return false;
-    ImportOutcome outcome;
-    if (const std::error_code error = ApplyImport(shell.folder, kind, plan, &outcome)) {
-        shell.dialogs->Warn(parent, QStringLiteral("取り込めませんでした。データは元のままです。\n%1")
-                                        .arg(QString::fromStdString(error.message())));
-        return false;
-    }
-    QString done = outcome.written ? QStringLiteral("取り込みました。元のファイルは Import_Backup に保存してあります。")
-                                   : QStringLiteral("変更はありませんでした。");
-    for (const std::string& change : outcome.alsoChanged) done += QStringLiteral("\n") + QString::fromStdString(change);
-    shell.dialogs->Inform(parent, done);
-    LoadCalendarAhead(shell);
-    return true;
+    ImportWindow window(kind, parent);
+    window.exec();
+    return window.Imported();
 }
 
 bool ExportHistory(QWidget* parent, GameKind kind) {

@@ -17,9 +17,8 @@ namespace digitrove {
 // The statement shown wherever proposals are judged.
 QString DeterminismStatement();
 
-// Imports a CSV file into the current game's results: choose the file, see
-// what would be written and every rejected line, confirm, and the files are
-// replaced as a whole (with a backup). True when something was written.
+// Opens the import window (ImportWindow) on the game: results from a file or
+// pasted text, previewed before anything is written. True when something was written.
 bool ImportHistory(QWidget* parent, GameKind kind);
 
 // Writes the current game's results to a CSV file of the user's choice.

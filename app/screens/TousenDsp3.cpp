@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +12,9 @@
 
 #include "Bitmap.h"
 #include "Dialogs.h"
+#include "CsvHistory.h"
 #include "HistoryTools.h"
+#include "ImportWindow.h"
 #include "FolderLock.h"
 #include "LotteryFiles.h"
 #include "ResultEntry.h"
@@ -118,8 +121,9 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
         button->setGeometry(x, 78, 120, 28);
         return button;
     };
-    connect(tool("ImportButton", QStringLiteral("CSV取り込み"), 232), &QPushButton::clicked, this, [this] {
+    connect(tool("ImportButton", QStringLiteral("結果の取り込み"), 232), &QPushButton::clicked, this, [this] {
         if (ImportHistory(this, Shell().gameKind)) RefreshKeepingPosition();
+        RefreshSampleBadge();
     });
     connect(tool("ExportButton", QStringLiteral("CSV書き出し"), 356), &QPushButton::clicked, this,
             [this] { ExportHistory(this, Shell().gameKind); });
@@ -385,6 +389,25 @@ void TousenDsp3::RenderStates(const Shooter& shoot) {
     check.show();
     check.Check();
     shoot(QStringLiteral("numbers4-check"), &check);
+
+    // The import window previewing text as copied from a results page: the
+    // first draws again, one of them different, and a line it refuses.
+    LotteryTables tables;
+    tables.LoadResults(Shell().folder, Shell().gameKind, TableSizing::FileSize);
+    const QStringList lines = QString::fromStdString(ExportCsv(Shell().gameKind, tables)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList pasted{lines.front()};
+    for (qsizetype i = 1; i < std::min<qsizetype>(5, lines.size()); ++i) pasted << lines[i];
+    if (pasted.size() > 2) {
+        QStringList fields = pasted[1].split(QLatin1Char(','));
+        fields[2] = QStringLiteral("1234").right(DigitCount(Shell().gameKind));
+        pasted[1] = fields.join(QLatin1Char(','));
+    }
+    pasted << QStringLiteral("99999,2026/12/30,12");
+    ImportWindow import(Shell().gameKind, this);
+    import.SourceText->setPlainText(pasted.join(QLatin1Char('\n')));
+    import.UpdatePreview();
+    import.show();
+    shoot(QStringLiteral("numbers4-import"), &import);
 }
 
 }  // namespace digitrove

@@ -10,6 +10,7 @@
 #include "LotteryTables.h"
 #include "MainScreen.h"
 #include "PictureButton.h"
+#include "SampleBadge.h"
 #include "ScreenFitting.h"
 #include "SettingsDialog.h"
 #include "ShellContext.h"
@@ -70,6 +71,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
     shortcut->setObjectName(QStringLiteral("SettingsShortcut"));
     connect(shortcut, &QShortcut::activated, this, &MainForm::SettingsButton_Click);
+    sampleBadge_ = new SampleBadge(this);
 }
 
 bool MainForm::HasUnregisteredPastDraw() const {
@@ -114,6 +116,9 @@ void MainForm::Load() {
     settingsButton_->move(ScalePixels(Px(kSettingsButton.left), shell.ScaleX),
                           ScalePixels(Px(kSettingsButton.top), shell.ScaleY));
     settingsButton_->raise();
+    // Bottom left, below the areas and clear of the version line at the right.
+    sampleBadge_->move(12, height() - sampleBadge_->height() - 2);
+    sampleBadge_->Refresh();
     unsetCursor();
 }
 

@@ -14,6 +14,7 @@ namespace digitrove {
 
 
 class PictureButton;
+class SampleBadge;
 
 // The main menu: four picture areas, each opening a main screen.
 class MainForm : public QWidget {
@@ -58,6 +59,7 @@ private:
     std::array<PictureButton*, 4> areas_{};     // CmdButton(0..3)
     PictureButton* settingsButton_ = nullptr;
     QPointer<MainScreen> screen_;
+    SampleBadge* sampleBadge_ = nullptr;
 };
 
 }  // namespace digitrove

@@ -7,6 +7,7 @@
 
 #include "Bitmap.h"
 #include "MainForm.h"
+#include "SampleBadge.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "WindowAnimator.h"
@@ -18,7 +19,10 @@ MainScreen::MainScreen(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(640, 458);  // fixed single border: fitting and the curtain set the size
     background_ = QPixmap::fromImage(art::ScreenBackground());
+    sampleBadge_ = new SampleBadge(this);
 }
+
+void MainScreen::RefreshSampleBadge() { sampleBadge_->Refresh(); }
 
 void MainScreen::Open() {
     if (MainForm* menu = Shell().mainForm) {
@@ -30,6 +34,9 @@ void MainScreen::Open() {
     setFixedSize(640, 458);
     FitFormToScreen(this, 458, 640, Shell().ScaleY, Shell().ScaleX);
     Layout();
+    // In the title band, between the screen's title and the game switch.
+    sampleBadge_->move(322, 30);
+    sampleBadge_->Refresh();
     const QPointer<MainScreen> self(this);
     OpenFormAnimated(this, [self] {
         if (!self) return;

@@ -7,6 +7,8 @@ class QLabel;
 
 namespace digitrove {
 
+class SampleBadge;
+
 // The menu and the main screens: a title with the system menu, minimise and
 // close buttons, no maximise button; their size is fixed.
 inline constexpr Qt::WindowFlags kMainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -31,6 +33,9 @@ public:
     void ReturnToMenu();
 
     bool IsReturning() const { return returning_; }
+
+    // Shows or hides the sample-data badge by the data folder as it is now.
+    void RefreshSampleBadge();
 
     // Puts the open screen through the states worth a screenshot, calling
     // `shoot` with a short name in each (and the window to take, when it is
@@ -58,6 +63,7 @@ private:
     void ShowMenuHere();
     bool returning_ = false;
     QPixmap background_;
+    SampleBadge* sampleBadge_ = nullptr;
 };
 
 }  // namespace digitrove

@@ -120,6 +120,8 @@ TEST_F(CsvCli, ExportIsTheResultsTextAndImportsBackUnchanged) {
     const std::filesystem::path source = temp.Path() / "source", copy = temp.Path() / "copy";
     ASSERT_EQ(Cli({"--today", "2024-06-01", "sample-data", source.string(), "--seed", "9"}).status,
               0);
+    // Stands for a folder of real results: an import into it needs no --replace-sample.
+    std::filesystem::remove(source / "SAMPLE-DATA.txt");
     for (const char* game : {"3", "4"}) {
         SCOPED_TRACE(game);
         const Outcome results = Cli({"results", "--game", game, "--csv"}, source);

@@ -140,6 +140,7 @@ TEST(FolderLockCli, WritersRefuseWhileAnotherHoldsTheFolder) {
     const DataFolder folder(temp.Path());
     const auto history = MakeSampleHistory(SampleOptionsForDraws(300, 5));
     ASSERT_FALSE(WriteSampleHistory(folder, history));
+    std::filesystem::remove(temp.Path() / "SAMPLE-DATA.txt");  // real results: the import needs no flag
     // Fifty new draws after the 300 the folder holds.
     const std::string csv = (temp.Path() / "in.csv").string();
     std::ofstream(csv, std::ios::binary) << CsvOfDraws(MakeSampleHistory(SampleOptionsForDraws(350, 5)), 301, 350);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -32,6 +33,12 @@ CliResult RunCli(std::vector<std::string> args) {
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string SampleNote(const std::string& folder) {
+    return "note: " + folder +
+           " holds generated sample data (made-up results, not real ones); import real results with "
+           "'digitrove-cli import --replace-sample'\n";
 }
 
 class CliTest : public testing::Test {
@@ -184,7 +191,7 @@ TEST_F(CliTest, SampleDataThenNextDrawAndResults) {
 
     const CliResult next = RunCli({"--data-dir", folder, "--today", "2026-12-12", "next-draw"});
     EXPECT_EQ(next.out, "Next draw: 8305 on 2026/12/14 (Mon)\n");
-    EXPECT_TRUE(next.err.empty()) << next.err;
+    EXPECT_EQ(next.err, SampleNote(folder));
     const CliResult results = RunCli({"--data-dir", folder, "results", "--game", "4", "--csv"});
     EXPECT_EQ(std::count(results.out.begin(), results.out.end(), '\n'), 8304 + 1);
     EXPECT_NE(results.out.find("\n8304,2026/12/11,"), std::string::npos);
@@ -589,4 +596,96 @@ TEST_F(CliTest, CorruptRecordsAreWarnedAboutOnceByEveryCommandThatReadsThem) {
     EXPECT_EQ(sound.err.find("corrupt"), std::string::npos) << sound.err;
 }
 
+// While the marker is there, every command that reads the folder says once
+// that its data are made up; sample-data, which writes them, does not.
+TEST_F(CliTest, EveryCommandThatReadsASampleFolderSaysSoOnce) {
+    ASSERT_EQ(RunCli({"--data-dir", dir, "--today", "2026-12-12", "sample-data"}).status, 0);
+    const std::string csv = dir + "/in.csv";
+    std::ofstream(csv) << "1,1994/10/07,123,90000,15000,52000,7500,9000\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"next-draw"},
+        {"results", "--game", "3"},
+        {"export", "--game", "4"},
+        {"predict", "--game", "3"},
+        {"stats", "--game", "4", "--kind", "pairs", "--first", "1", "--last", "50"},
+        {"check", "--game", "3", "--numbers", "123"},
+        {"past", "--game", "4", "--last", "3"},
+        {"backtest", "--game", "4", "--last", "3", "--out", dir + "/report.txt"},
+        {"import", "--game", "3", csv},
+    };
+    for (const bool marked : {true, false}) {
+        if (!marked) std::filesystem::remove(temp.Path() / "SAMPLE-DATA.txt");
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.front() + (marked ? " (sample data)" : " (marker gone)"));
+            std::vector<std::string> args = {"--data-dir", dir, "--today", "2026-12-12"};
+            args.insert(args.end(), command.begin(), command.end());
+            const CliResult r = RunCli(args);
+            const std::string note = SampleNote(dir);
+            const auto first = r.err.find(note);
+            EXPECT_EQ(first != std::string::npos, marked) << r.err;
+            if (first != std::string::npos) {
+                EXPECT_EQ(r.err.find(note, first + 1), std::string::npos) << r.err;
+            }
+        }
+    }
+    const CliResult sample = RunCli({"--data-dir", dir, "--today", "2026-12-12", "sample-data", "--force"});
+    EXPECT_EQ(sample.status, 0) << sample.err;
+    EXPECT_EQ(sample.err.find("note:"), std::string::npos) << sample.err;
+}
+
+// An import into a folder of sample data is refused unless --replace-sample
+// is given; with it the samples go into Sample_Backup and the history starts
+// from the imported results.
+TEST_F(CliTest, ImportIntoSampleDataNeedsReplaceSample) {
+    ASSERT_EQ(RunCli({"--data-dir", dir, "--today", "2026-12-12", "sample-data"}).status, 0);
+    const std::string csv = dir + "/real.csv";
+    std::ofstream(csv) << "draw,date,number,straight,box,set_straight,set_box,mini\n"
+                          "1,1994/10/07,417,98600,16400,57500,8200,5100\n"
+                          "2,1994/10/10,,0,0,0,0,0\n"
+                          "3,1994/10/11,808,101200,33700,67400,16800,0\n";
+    const std::string bad = dir + "/nothing.csv";
+    std::ofstream(bad) << "1,1994/10/07,12\n";
+    const std::vector<std::string> files = {"Tyusen.Dat", "Tousen.Dat", "Tousen4.Dat", "SAMPLE-DATA.txt"};
+    std::vector<std::string> sample;
+    for (const auto& name : files) sample.push_back(ReadText(temp.Path() / name));
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } const refusals[] = {
+        {{"import", "--game", "3", csv}, 2, "holds generated sample data; nothing written (add --replace-sample"},
+        {{"import", "--game", "3", bad, "--replace-sample"}, 1, "holds no line that can be imported; nothing written"},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.args[3]);
+        std::vector<std::string> args = {"--data-dir", dir, "--today", "2026-12-12"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadText(temp.Path() / files[i]), sample[i]) << files[i];
+        EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Sample_Backup"));
+    }
+
+    const CliResult r = RunCli({"--data-dir", dir, "--today", "2026-12-12", "import", "--game", "3", csv, "--replace-sample"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("The sample data are kept in " + dir + "/Sample_Backup.\n"), std::string::npos) << r.out;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(ReadText(temp.Path() / "Sample_Backup" / files[i]), sample[i]) << files[i];
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "SAMPLE-DATA.txt"));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Tousen4.Dat"));
+    EXPECT_EQ(RunCli({"--data-dir", dir, "results", "--game", "3", "--csv"}).out,
+              "draw,date,number,straight,box,set_straight,set_box,mini\n"
+              "1,1994/10/07,417,98600,16400,57500,8200,5100\n"
+              "2,1994/10/10,,0,0,0,0,0\n"
+              "3,1994/10/11,808,101200,33700,67400,16800,0\n");
+    // Real data now: nothing is said of samples any more.
+    const CliResult next = RunCli({"--data-dir", dir, "--today", "1994-10-11", "next-draw"});
+    EXPECT_EQ(next.out, "Next draw: 3 on 1994/10/11 (Tue)\n");
+    EXPECT_EQ(next.err, "");
+}
+
 }  // namespace
+

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "LotteryTables.h"
 #include "OleDate.h"
@@ -76,6 +78,52 @@ TEST(SampleHistory, SeedDecidesTheNumbersAndFilesRoundTrip) {
     tables.LoadResults(folder, 4, TableSizing::FileSize);
     EXPECT_EQ(std::vector<TousenRecord>(tables.TousenTable.begin(), tables.TousenTable.end() - 1),
               a.numbers4);
+}
+
+// Sample data carries its marker; replacing it moves the data and the marker
+// aside into Sample_Backup (an earlier one replaced) and leaves other files.
+TEST(SampleHistory, MarkedWhenWrittenAndMovedAsideWhenReplaced) {
+    const SampleHistory history = MakeSampleHistory(SampleOptionsForDraws(20, 3));
+    struct Case {
+        const char* name;
+        bool earlierBackup;   // a Sample_Backup with a stale file is there already
+        bool lowerCaseNames;  // the data files as a download names them
+    } const cases[] = {{"fresh", false, false}, {"earlier backup", true, false}, {"lower-case names", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const DataFolder folder(temp.Path());
+        ASSERT_FALSE(WriteSampleHistory(folder, history));
+        ASSERT_TRUE(IsSampleFolder(folder));
+        const auto marker = temp.Read("SAMPLE-DATA.txt");
+        EXPECT_EQ(std::string(marker.begin(), marker.end()), SampleMarkerText());
+        if (c.lowerCaseNames) {
+            std::filesystem::rename(temp.Path() / "Tousen4.Dat", temp.Path() / "tousen4.dat");
+        }
+        if (c.earlierBackup) {
+            std::filesystem::create_directory(temp.Path() / "Sample_Backup");
+            temp.Write("Sample_Backup/stale.txt", {'x'});
+        }
+        temp.Write("NewsSerial.Dat", {1, 0, 0, 0});
+        const auto results = temp.Read("Tousen.Dat");
+
+        ASSERT_FALSE(ReplaceSampleData(folder));
+        EXPECT_FALSE(IsSampleFolder(folder));
+        for (const char* gone : {"Tyusen.Dat", "Tousen.Dat", "Tousen4.Dat", "SAMPLE-DATA.txt"}) {
+            EXPECT_FALSE(folder.Contains(gone)) << gone;
+        }
+        const DataFolder backup(temp.Path() / "Sample_Backup");
+        for (const char* kept : {"Tyusen.Dat", "Tousen.Dat", "Tousen4.Dat", "SAMPLE-DATA.txt"}) {
+            EXPECT_TRUE(backup.Contains(kept)) << kept;
+        }
+        EXPECT_FALSE(backup.Contains("stale.txt"));
+        EXPECT_EQ(temp.Read("Sample_Backup/Tousen.Dat"), results);
+        EXPECT_TRUE(folder.Contains("NewsSerial.Dat"));
+
+        // Nothing is marked any more: a second call changes nothing.
+        ASSERT_FALSE(ReplaceSampleData(folder));
+        EXPECT_TRUE(backup.Contains("Tousen.Dat"));
+    }
 }
 
 }  // namespace

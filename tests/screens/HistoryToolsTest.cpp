@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <functional>
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -12,9 +17,12 @@
 #include <QTableWidget>
 
 #include "HistoryTools.h"
+#include "ImportWindow.h"
 #include "LotteryFiles.h"
 #include "MainForm.h"
+#include "MainScreen.h"
 #include "PastPredictions.h"
+#include "SampleHistory.h"
 #include "PredictionEngine.h"
 #include "ScreenFactory.h"
 #include "ShellRig.h"
@@ -49,6 +57,19 @@ protected:
         rig.dialogs.questions.clear();
         rig.dialogs.beeps = 0;
     }
+    // Runs `act` on the import window once it is open and modal, then closes it.
+    static void WhenImportWindowOpens(std::function<void(ImportWindow*)> act) {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            auto* window = qobject_cast<ImportWindow*>(QApplication::activeModalWidget());
+            if (!window) return;
+            poll->stop();
+            poll->deleteLater();
+            act(window);
+            if (window->isVisible()) window->reject();
+        });
+        poll->start(1);
+    }
     ShellRig rig;
     TousenDsp3* screen = nullptr;
 };
@@ -62,14 +83,20 @@ TEST_F(HistoryTools, ImportFromTheResultsTableReportsAndWrites) {
     rig.temp.Write("import.csv", {csv.begin(), csv.end()});
     const QString path = QString::fromStdString((rig.temp.Path() / "import.csv").string());
     Shell().chooseOpenFile = [path](QWidget*, const QString&, const QString&) { return path; };
-    rig.dialogs.answers = {false, true};  // no overwrite; then import
+    const auto before = rig.temp.Read("Tousen.Dat");
+    QString summary, refused;
+    WhenImportWindowOpens([&](ImportWindow* window) {
+        ClickChild(window, "OpenFileButton");
+        summary = window->Summary->text();
+        refused = window->RefusedLines->toPlainText();
+        EXPECT_EQ(rig.temp.Read("Tousen.Dat"), before);  // the preview writes nothing
+        ClickChild(window, "ImportButton");
+    });
     ClickChild(screen, "ImportButton");
-    ASSERT_EQ(rig.dialogs.questions.size(), 2);
-    const QString report = rig.dialogs.questions[1];
-    EXPECT_TRUE(report.contains(QStringLiteral("追加 1回"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("3行目"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("4行目"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("5行目"))) << report.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("追加 1回"))) << summary.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("3行目"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("4行目"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("5行目"))) << refused.toStdString();
     LotteryTables tables;
     tables.LoadResults(DataFolder(rig.temp.Path()), kNumbers3, TableSizing::FileSize);
     ASSERT_EQ(tables.TousenCount, 5);
@@ -109,7 +136,13 @@ TEST_F(HistoryTools, AResultFileThatCannotBeReadIsToldAndNothingChanges) {
     const std::vector<std::pair<const char*, std::function<void()>>> actions = {
         {"the table refreshes", [&] { screen->DspResultInit(); }},
         {"export", [&] { ClickChild(screen, "ExportButton"); }},
-        {"import", [&] { ClickChild(screen, "ImportButton"); }},
+        {"import", [&] {
+             WhenImportWindowOpens([](ImportWindow* window) {
+                 ClickChild(window, "OpenFileButton");
+                 ClickChild(window, "ImportButton");
+             });
+             ClickChild(screen, "ImportButton");
+         }},
         {"number check", [&] { EXPECT_FALSE(check.Check()); }},
     };
     for (const auto& [name, action] : actions) {
@@ -227,6 +260,150 @@ TEST_F(HistoryTools, PastPredictionsShowTheStatementAndTheRates) {
     EXPECT_EQ(dialog.Rows->rowCount(), 2);
     EXPECT_EQ(dialog.Rows->item(1, 0)->text(), QStringLiteral("3"));
     EXPECT_TRUE(dialog.Summary->text().contains(QStringLiteral("ランダム10口なら")));
+}
+
+// The preview of pasted text, before anything is written: lines read, lines
+// refused with their line, registered results that would change, the
+// overwrite choice and the hint of NUMBERS4 text under NUMBERS3.
+TEST_F(HistoryTools, ImportWindowPreviewsPastedTextAndWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* text;
+        GameKind game;
+        bool overwrite;
+        const char* summary;  // in the summary
+        int rows;             // rows of the preview table
+        const char* refused;  // in the refused lines
+        const char* changed;  // in the changed draws
+        bool importable;
+        bool hint;
+    } const cases[] = {
+        {"new draws", "4,2026/11/05,444,1,1,1,1,1\n5,2026/11/06,555,90000,0,0,0,9000\n", kNumbers3, false,
+         "読み取れた行 2行（追加 2回、上書き 0回、登録済みのまま 0回）　取り込めない行 0行", 2,
+         "取り込めない行はありません。", "変わる回はありません", true, false},
+        {"a refused line", "4,2026/11/05,444,1,1,1,1,1\n5,2026/11/06,12,1,1,1,1,1\n", kNumbers3, false,
+         "取り込めない行 1行", 1, "2行目: ", "変わる回はありません", true, false},
+        {"a different result kept", "1,2026/11/02,124,90000,15000,50000,7500,9000\n", kNumbers3, false,
+         "登録済みのまま 1回", 0, "取り込めない行はありません。", "第1回 123（ストレート 90,000円） → 124", true, false},
+        {"a different result overwritten", "1,2026/11/02,124,90000,15000,50000,7500,9000\n", kNumbers3, true,
+         "上書き 1回", 1, "取り込めない行はありません。", "上書きで結果が変わる回（1回）", true, false},
+        {"NUMBERS4 text under NUMBERS3", "1,2026/11/02,4444,1,1,1,1\n2,2026/11/03,0123,1,1,1,1\n", kNumbers3, false,
+         "読み取れた行 0行", 0, "1行目: ", "変わる回はありません", false, true},
+        {"NUMBERS4 text under NUMBERS4", "1,2026/11/02,4444,1,1,1,1\n2,2026/11/03,0123,1,1,1,1\n", kNumbers4, false,
+         "追加 2回", 2, "取り込めない行はありません。", "変わる回はありません", true, false},
+    };
+    const auto before = rig.temp.Read("Tousen.Dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportWindow window(c.game, screen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.OverwriteCheck->setChecked(c.overwrite);
+        // Pasted with Ctrl+V while the focus is elsewhere in the window; the preview follows by itself.
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        window.GameChoice->setFocus();
+        QTest::keyClick(window.GameChoice, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(window.SourceText->toPlainText(), QString::fromUtf8(c.text));
+        QTRY_VERIFY_WITH_TIMEOUT(window.Summary->text().contains(QStringLiteral("読み取れた行")), 5000);
+        EXPECT_TRUE(window.Summary->text().contains(QString::fromUtf8(c.summary))) << window.Summary->text().toStdString();
+        EXPECT_EQ(window.PreviewTable->rowCount(), c.rows);
+        EXPECT_TRUE(window.RefusedLines->toPlainText().contains(QString::fromUtf8(c.refused)))
+            << window.RefusedLines->toPlainText().toStdString();
+        EXPECT_TRUE(window.ChangedDraws->toPlainText().contains(QString::fromUtf8(c.changed)))
+            << window.ChangedDraws->toPlainText().toStdString();
+        EXPECT_EQ(window.ImportButton->isEnabled(), c.importable);
+        EXPECT_EQ(window.GameHint->isVisible(), c.hint);
+        EXPECT_EQ(rig.temp.Read("Tousen.Dat"), before);
+        EXPECT_FALSE(std::filesystem::exists(rig.temp.Path() / "Import_Backup"));
+    }
+    // The first row of a preview: draw, date, number and the prizes.
+    ImportWindow window(kNumbers3, screen);
+    window.SourceText->setPlainText(QString::fromUtf8(cases[0].text));
+    window.UpdatePreview();
+    QStringList row;
+    for (int c = 0; c < 8; ++c) row << window.PreviewTable->item(1, c)->text();
+    EXPECT_EQ(row.join(QLatin1Char('|')), QStringLiteral("5|2026/11/06|555|90,000||||9,000"));
+    // Then the import writes.
+    ASSERT_TRUE(window.Import());
+    LotteryTables tables;
+    tables.LoadResults(DataFolder(rig.temp.Path()), kNumbers3, TableSizing::FileSize);
+    ASSERT_EQ(tables.TousenCount, 5);
+    EXPECT_EQ(tables.TousenTable[4].Number, 555);
+    EXPECT_EQ(rig.temp.Read("Import_Backup/NUMBERS3_Tousen.Dat"), before);
+}
+
+// Over sample data the import asks first: No leaves everything as it was;
+// Yes moves the samples into Sample_Backup and starts the history from the
+// imported results, and the badge goes.
+TEST_F(HistoryTools, ImportOverSampleDataAsksThenMovesTheSamplesAside) {
+    const DataFolder folder(rig.temp.Path());
+    const std::string text = "1,1994/10/07,417,98600,16400,57500,8200,5100\n2,1994/10/10,808,1,1,1,1,1\n";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        ASSERT_FALSE(WriteSampleHistory(folder, MakeSampleHistory(SampleOptionsForDraws(30, 3))));
+        const auto sample = rig.temp.Read("Tousen.Dat");
+        screen->RefreshSampleBadge();
+        auto* badge = screen->findChild<QWidget*>(QStringLiteral("SampleBadge"));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->isVisible());
+        rig.dialogs.questions.clear();
+        rig.dialogs.answers = {yes};
+        bool imported = false;
+        WhenImportWindowOpens([&](ImportWindow* window) {
+            window->SourceText->setPlainText(QString::fromStdString(text));
+            window->UpdatePreview();
+            EXPECT_TRUE(window->Summary->text().contains(QStringLiteral("Sample_Backup"))) << window->Summary->text().toStdString();
+            imported = window->Import();
+        });
+        ClickChild(screen, "ImportButton");
+        ASSERT_EQ(rig.dialogs.questions.size(), 1);
+        EXPECT_TRUE(rig.dialogs.questions[0].contains(QStringLiteral("Sample_Backup")));
+        EXPECT_EQ(imported, yes);
+        EXPECT_EQ(IsSampleFolder(folder), !yes);
+        EXPECT_EQ(badge->isVisible(), !yes);
+        EXPECT_EQ(std::filesystem::exists(rig.temp.Path() / "Sample_Backup"), yes);
+        LotteryTables tables;
+        tables.LoadResults(folder, kNumbers3, TableSizing::FileSize);
+        if (yes) {
+            EXPECT_EQ(rig.temp.Read("Sample_Backup/Tousen.Dat"), sample);
+            ASSERT_EQ(tables.TousenCount, 2);
+            EXPECT_EQ(tables.TousenTable[0].Number, 417);
+            EXPECT_FALSE(folder.Contains("Tousen4.Dat"));
+            EXPECT_EQ(screen->CellText(kNumbers3, 1, 2), QStringLiteral("808"));
+        } else {
+            EXPECT_EQ(rig.temp.Read("Tousen.Dat"), sample);
+        }
+    }
+}
+
+// The badge shows on the menu and on each main screen while the folder holds
+// sample data, and is gone the next time a window shows after the marker went.
+TEST_F(HistoryTools, SampleBadgeShowsWhileTheMarkerIsThere) {
+    MainForm* menu = Shell().mainForm;
+    auto badgeOf = [](QWidget* window) {
+        auto* badge = window->findChild<QWidget*>(QStringLiteral("SampleBadge"));
+        return badge && badge->isVisible();
+    };
+    EXPECT_FALSE(badgeOf(screen));
+    ASSERT_FALSE(WriteSampleHistory(DataFolder(rig.temp.Path()), MakeSampleHistory(SampleOptionsForDraws(30, 3))));
+    ClickChild(screen, "ReturnButton");
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "marker gone");
+        if (!marked) std::filesystem::remove(rig.temp.Path() / "SAMPLE-DATA.txt");
+        for (int area = 0; area < 4; ++area) {
+            SCOPED_TRACE(area);
+            QTRY_VERIFY(menu->isVisible() && !menu->OpenScreen());
+            ClickChild(menu, QStringLiteral("CmdButton%1").arg(area).toLatin1().constData());
+            MainScreen* opened = menu->OpenScreen();
+            ASSERT_NE(opened, nullptr);
+            QTRY_VERIFY(!menu->isVisible());
+            EXPECT_EQ(badgeOf(opened), marked);
+            opened->ReturnToMenu();
+            RunUntilIdle();
+            QTRY_VERIFY(menu->isVisible());
+            EXPECT_EQ(badgeOf(menu), marked);
+        }
+    }
 }
 
 }  // namespace
