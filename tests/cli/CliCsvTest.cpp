@@ -72,7 +72,8 @@ TEST_F(CsvCli, WrongUsageAndMissingData) {
     };
     const Case cases[] = {
         {{"import", "--game", "3"}, 2, "command 'import' needs the FILE to read"},
-        {{"import", "a.csv"}, 2, "needs --game 3 or --game 4"},
+        // Winning numbers of 4 digits and one of 3: the game cannot be told.
+        {{"import", FixturePath("numbers4-english.csv")}, 2, "; give --game 3 or --game 4"},
         {{"import", "--game", "3", "a.csv", "b.csv"}, 2, "unexpected argument 'b.csv'"},
         {{"import", "--game", "3", "a.csv", "--json"},
          2,
@@ -108,7 +109,7 @@ TEST_F(CsvCli, WrongUsageAndMissingData) {
     }
     const Outcome help = Cli({"--help"});
     for (const char* usage :
-         {"import --game 3|4 FILE [--overwrite]", "export --game 3|4 [FILE]",
+         {"import [--game 3|4] FILE [--overwrite] [--dry-run]", "export --game 3|4 [FILE]",
           "check --game 3|4 --numbers N[,N...] [--first A] [--last B] [--json]",
           "past --game 3|4 [--method straight|box|zorome] [--last N] [--json]"}) {
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
@@ -181,12 +182,12 @@ TEST_F(CsvCli, ImportPrintsTheCountsAndEveryRejectedLine) {
     EXPECT_EQ(r.out, "Imported " + FixturePath("numbers3-cp932.csv") +
                          " into the NUMBERS3 results in " + temp.Path().string() +
                          ":\n"
-                         "  added:        2\n"
+                         "  added:        3\n"
                          "  overwritten:  0\n"
                          "  kept:         1\n"
-                         "  gaps filled:  3\n"
-                         "  calendar:     1 date added\n"
-                         "  rejected:     10 lines\n"
+                         "  gaps filled:  6\n"
+                         "  calendar:     2 dates added\n"
+                         "  rejected:     9 lines\n"
                          "The files as they were are kept in " +
                          (temp.Path() / "Import_Backup").string() +
                          ": NUMBERS3_Tousen.Dat, NUMBERS3_Tyusen.Dat.\n");
@@ -206,7 +207,7 @@ TEST_F(CsvCli, ImportPrintsTheCountsAndEveryRejectedLine) {
         Cli({"import", "--game", "3", FixturePath("numbers3-utf8.csv"), "--overwrite"});
     EXPECT_EQ(overwrite.status, 0);
     EXPECT_NE(overwrite.out.find(
-                  "  added:        0\n  overwritten:  1\n  kept:         2\n  gaps filled:  0\n"),
+                  "  added:        0\n  overwritten:  1\n  kept:         3\n  gaps filled:  0\n"),
               std::string::npos)
         << overwrite.out;
 }
