@@ -135,7 +135,8 @@ int ImportPreview(const CliContext& c, GameKind kind, const std::string& path,
         const TousenRecord& after = plan.records[static_cast<std::size_t>(draw) - 1];
         c.out << "  draw " << draw << " (" << FormatOleDate(after.TDate) << "): "
               << (before ? Padded(before->Number, kind) : std::string()) << " -> "
-              << Padded(after.Number, kind) << '\n';
+              << Padded(after.Number, kind)
+              << (before && before->Number == after.Number ? ", prizes changed" : "") << '\n';
     }
     c.out << "Nothing written.\n";
     return kExitOk;

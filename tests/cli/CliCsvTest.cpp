@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CliCommands.h"
@@ -548,3 +549,53 @@ TEST_F(CsvCli, SampleDataKeepsRealDataUnlessForced) {
     EXPECT_EQ(temp.Read("Import_Backup/NUMBERS4_Tyusen.Dat"), calendar);
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Import_Backup" / "NUMBERS4_Tousen4.Dat"));
 }
+
+namespace {
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        files[entry.path().string()] = entry.is_regular_file() ? ReadText(entry.path()) : "(folder)";
+    return files;
+}
+
+TEST_F(CsvCli, DryRunPreviewsTheImportAndWritesNothing) {
+    WriteFourDraws();
+    const auto before = FolderBytes(temp.Path());
+    const std::filesystem::path absent = temp.Path() / "absent";
+    struct Case {
+        std::vector<std::string> args;
+        std::filesystem::path dir;
+        std::vector<std::string> shown;  // on stdout, in this order
+    };
+    const Case cases[] = {
+        // Draws 1 and 4 differ from the folder's: they would change.
+        {{"import", "--dry-run", "--overwrite", FixturePath("numbers3-utf8.csv")},
+         temp.Path(),
+         {"Dry run: importing " + FixturePath("numbers3-utf8.csv") + " into the NUMBERS3 results in ",
+          "  recognised:   5 lines\n", "  overwritten:  2\n",
+          "Registered results that would change:\n  draw 1 (2024/01/04): 123 -> 123, prizes changed\n",
+          "  draw 4 (2024/01/10): 456 -> 086\n", "Nothing written.\n"}},
+        // The game told by 4-digit numbers; a folder that does not exist is not made.
+        {{"import", "--dry-run", FixturePath("numbers4-results-page.tsv")},
+         absent,
+         {"into the NUMBERS4 results in " + absent.string(), "  recognised:   4 lines\n",
+          "  added:        4\n", "  gaps filled:  6401\n", "  calendar:     4 dates added\n",
+          "Nothing written.\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Outcome r = Cli(c.args, c.dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        for (const std::string& text : c.shown) {
+            at = r.out.find(text, at);
+            EXPECT_NE(at, std::string::npos) << text << "\n" << r.out;
+        }
+        EXPECT_EQ(FolderBytes(temp.Path()), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+}  // namespace
