@@ -5,11 +5,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "BackTest.h"
 #include "DrawCalendar.h"
+#include "CsvHistory.h"
 #include "LotteryFiles.h"
 #include "OleDate.h"
 #include "SampleHistory.h"
@@ -153,6 +155,35 @@ void PublishFullHistory(benchmark::State& state) {
 
 BENCHMARK(ExtendCalendarByAYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(PublishFullHistory)->Unit(benchmark::kMillisecond);
+
+// 10,000 lines of results text as a copied results page has them (tabs, a
+// Japanese header with winner counts, 第N回, 年月日 dates, 円 amounts), read,
+// planned and applied into an empty folder.
+void ImportResultsText(benchmark::State& state) {
+    Fixture& data = Data();
+    std::string text =
+        "回別\t抽せん日\t曜日\t当せん番号\tストレート 口数\tストレート 当せん金額\tボックス 当せん金額\t"
+        "セット（ストレート） 当せん金額\tセット（ボックス） 当せん金額\tミニ 当せん金額\n";
+    for (const TousenRecord& r : data.history.numbers3) {
+        const auto day = CivilFromOleDate(r.TDate);
+        char line[256];
+        std::snprintf(line, sizeof line, "第%d回\t%d年%d月%d日\t金\t%03d\t12口\t%d円\t%d円\t%d円\t%d円\t%d円\n",
+                      r.Kaisu, day->year, day->month, day->day, r.Number, r.Straight, r.Box, r.SetStraight,
+                      r.SetBox, r.Mini);
+        text += line;
+    }
+    for (auto _ : state) {
+        char pattern[] = "/tmp/digitrove-bench-import-XXXXXX";
+        const DataFolder folder(::mkdtemp(pattern));
+        const ImportPlan plan = PlanImport(kNumbers3, text, LotteryTables{}, false);
+        if (plan.added != kDraws || ApplyImport(folder, kNumbers3, plan)) std::abort();
+        std::filesystem::remove_all(folder.Root());
+    }
+    state.counters["lines"] = static_cast<double>(kDraws);
+    ReportMemory(state);
+}
+
+BENCHMARK(ImportResultsText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BackTest, numbers3, kNumbers3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BackTest, numbers4, kNumbers4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Predict, straight, kNumbers3, "straight")->Unit(benchmark::kMicrosecond);

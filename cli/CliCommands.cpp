@@ -51,13 +51,23 @@ Commands:
                                  numbers would hit; then that method's proposals
                                  for the last N draws (default 50) beside their
                                  results, as `past` shows them
-  import --game 3|4 FILE [--overwrite] [--replace-sample]
-                                 read results from comma-separated text (UTF-8
-                                 or code page 932): draw,date,number,straight,
-                                 box,set_straight,set_box,mini; keeps registered
-                                 draws unless --overwrite, reports every rejected
-                                 line, backs the files up into Import_Backup;
-                                 into a folder of sample data only with
+  import [--game 3|4] FILE [--overwrite] [--dry-run] [--replace-sample]
+                                 read results text: comma- or tab-separated,
+                                 UTF-8 or code page 932, columns found by their
+                                 header (回号/回別, 抽せん日, 当せん番号, ストレート,
+                                 ..., or draw, date, number, straight, box,
+                                 set_straight, set_box, mini; others passed
+                                 over), else in that order; dates such as
+                                 2026/12/18, 2026年12月18日, 令和8年12月18日 or
+                                 R8.12.18, prizes such as 90,000円 or 該当なし.
+                                 The game may be left out when the winning
+                                 numbers tell it (3 or 4 digits). Keeps
+                                 registered draws unless --overwrite, reports
+                                 every rejected line, backs the files up into
+                                 Import_Backup; a history may begin at any draw
+                                 (the draws before it get no date). --dry-run
+                                 shows what would change and writes nothing.
+                                 Into a folder of sample data only with
                                  --replace-sample, which moves it into
                                  Sample_Backup first
   export --game 3|4 [FILE]       every result as that text (as results --csv),
@@ -118,7 +128,7 @@ const std::vector<CommandEntry>& Commands() {
         {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
         {{"backtest", {"--game", "--out", "--last"}, {}, 0}, BackTestCommand},
-        {{"import", {"--game"}, {"--overwrite", "--replace-sample"}, 1}, ImportCommand},
+        {{"import", {"--game"}, {"--overwrite", "--dry-run", "--replace-sample"}, 1}, ImportCommand},
         {{"export", {"--game"}, {}, 1}, ExportCommand},
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},
         {{"past", {"--game", "--method", "--last"}, {"--json"}, 0}, PastCommand},

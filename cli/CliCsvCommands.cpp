@@ -89,25 +89,83 @@ const char* Bool(bool value) {
     return value ? "true" : "false";
 }
 
+// The game of the text to import: --game, else what its winning numbers say.
+GameKind ImportGame(const CliContext& c, std::ifstream& text, const std::string& path) {
+    if (c.args.Value("--game")) return GameOption(c.args);
+    const auto kind = InferGameKind(text);
+    if (text.bad()) throw DataError("cannot read " + path + "; nothing written");
+    if (!kind) {
+        throw UsageError("cannot tell whether " + path +
+                         " holds NUMBERS3 or NUMBERS4 results (winning numbers of 3 or 4 "
+                         "digits); give --game 3 or --game 4");
+    }
+    text.clear();
+    text.seekg(0);
+    return *kind;
+}
+
+// Every rejected line with its reason on stderr; an error when none is usable.
+void ReportRejectedLines(const CliContext& c, const std::string& path, const ImportPlan& plan) {
+    for (const ImportProblem& problem : plan.problems)
+        c.err << "line " << problem.line << ": " << problem.reason << '\n';
+    if (plan.rejected > static_cast<int>(plan.problems.size())) {
+        c.err << "... and "
+              << Plural(plan.rejected - static_cast<long long>(plan.problems.size()), "more line")
+              << " rejected\n";
+    }
+    if (!plan.HasUsableLine())
+        throw DataError(path + " holds no line that can be imported; nothing written");
+}
+
+// What an import would do, without writing anything.
+int ImportPreview(const CliContext& c, GameKind kind, const std::string& path,
+                  const LotteryTables& current, const ImportPlan& plan) {
+    ReportRejectedLines(c, path, plan);
+    c.out << "Dry run: importing " << path << " into the " << GameName(kind) << " results in "
+          << c.folder.Root().string() << " would give:\n"
+          << "  recognised:   " << Plural(plan.recognised, "line") << '\n'
+          << "  added:        " << plan.added << '\n'
+          << "  overwritten:  " << plan.overwritten << '\n'
+          << "  kept:         " << plan.kept << '\n'
+          << "  gaps filled:  " << plan.gapsFilled << '\n'
+          << "  calendar:     " << Plural(plan.calendarAdded, "date") << " added\n"
+          << "  rejected:     " << Plural(plan.rejected, "line") << '\n';
+    if (!plan.changedDraws.empty()) c.out << "Registered results that would change:\n";
+    for (const int draw : plan.changedDraws) {
+        const TousenRecord* before = current.Record(draw);
+        const TousenRecord& after = plan.records[static_cast<std::size_t>(draw) - 1];
+        c.out << "  draw " << draw << " (" << FormatOleDate(after.TDate) << "): "
+              << (before ? Padded(before->Number, kind) : std::string()) << " -> "
+              << Padded(after.Number, kind)
+              << (before && before->Number == after.Number ? ", prizes changed" : "") << '\n';
+    }
+    c.out << "Nothing written.\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 int ImportCommand(const CliContext& c) {
-    const GameKind kind = GameOption(c.args);
     if (c.args.Positionals().empty()) throw UsageError("command 'import' needs the FILE to read");
     const std::string path = c.args.Positionals().front();
     std::ifstream csv = OpenCsvFile(path);
+    const GameKind kind = ImportGame(c, csv, path);
+    const bool dryRun = c.args.Has("--dry-run");
 
     std::error_code ec;
-    if (!std::filesystem::exists(c.folder.Root(), ec)) {
+    const bool folderExists = std::filesystem::exists(c.folder.Root(), ec);
+    if (!folderExists && !dryRun) {
         std::filesystem::create_directories(c.folder.Root(), ec);
         if (ec)
             throw DataError("cannot create data folder " + c.folder.Root().string() + ": " +
                             ec.message());
     }
-    RequireReadableFolder(c.folder);
     LotteryTables tables;
-    ThrowIfUnreadable(tables.LoadCalendar(c.folder));
-    ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
+    if (folderExists || !dryRun) {
+        RequireReadableFolder(c.folder);
+        ThrowIfUnreadable(tables.LoadCalendar(c.folder));
+        ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
+    }
     // Sample data is moved aside before the import writes, so the plan starts from nothing.
     const bool replaceSample = SampleDataToReplace(c);
     if (replaceSample) tables = TablesWithoutData();
@@ -122,6 +180,7 @@ int ImportCommand(const CliContext& c) {
     ImportPlan plan = PlanImportOnCalendar(tables, c.today, exceptions, planFile);
     if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
     if (!plan.refused.empty()) throw DataError(path + " is " + plan.refused + "; nothing written");
+    if (dryRun) return ImportPreview(c, kind, path, tables, plan);
     std::optional<FolderLock> lock;
     if (plan.HasUsableLine()) {
         // From the reading of the files to the last rename no other writer comes
@@ -133,15 +192,7 @@ int ImportCommand(const CliContext& c) {
         plan = PlanImportOnCalendar(tables, c.today, exceptions, planFile);
         if (csv.bad()) throw DataError("cannot read " + path + "; nothing written");
     }
-    for (const ImportProblem& problem : plan.problems)
-        c.err << "line " << problem.line << ": " << problem.reason << '\n';
-    if (plan.rejected > static_cast<int>(plan.problems.size())) {
-        c.err << "... and "
-              << Plural(plan.rejected - static_cast<long long>(plan.problems.size()), "more line")
-              << " rejected\n";
-    }
-    if (!plan.HasUsableLine())
-        throw DataError(path + " holds no line that can be imported; nothing written");
+    ReportRejectedLines(c, path, plan);
     std::vector<std::string> backups;
     for (const std::string_view name : {ResultFileName(kind), kTyusenFileName}) {
         if (DataFileSize(c.folder, name) >= 0) backups.push_back(ImportBackupName(kind, name));

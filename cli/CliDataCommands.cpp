@@ -83,7 +83,9 @@ int NextDrawCommand(const CliContext& c) {
 
     int invalid = 0, firstInvalid = 0;
     for (int i = 0; i < tables.TyusenCount; ++i) {
-        if (!IsValidOleDate(tables.TyusenDates[static_cast<std::size_t>(i)]) && invalid++ == 0) {
+        const double date = tables.TyusenDates[static_cast<std::size_t>(i)];
+        // A draw before the history began has no date on purpose.
+        if (date != kNoDrawDate && !IsValidOleDate(date) && invalid++ == 0) {
             firstInvalid = i + 1;
         }
     }

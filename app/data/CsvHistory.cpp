@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <limits>
 #include <map>
@@ -17,13 +19,14 @@
 #include "FolderLock.h"
 #include "LotteryFiles.h"
 #include "OleDate.h"
+#include "ResultsText.h"
 #include "TextEncoding.h"
 
 namespace digitrove {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Text: decoding, code points, normalising fields and captions.
+// Text: decoding and lines.
 
 // One line of the file as UTF-8: the line itself when it is valid UTF-8, else
 // its code page 932 reading (code page 932 never uses LF or CR inside a
@@ -40,7 +43,7 @@ bool LooksLikeUtf16(std::string_view firstLine) {
     return firstLine.size() >= 2 && (firstLine[0] == '\0') != (firstLine[1] == '\0');
 }
 
-// Reads a file line by line, keeping at most kCsvLineLimit bytes of a line.
+// Reads a file line by line (lines end in LF, CR LF or CR), keeping at most kCsvLineLimit bytes of a line.
 class LineReader {
 public:
     explicit LineReader(std::istream& in) : buffer_(in.rdbuf()) {}
@@ -54,11 +57,12 @@ public:
         int c = buffer_->sbumpc();
         if (c == std::char_traits<char>::eof()) return false;
         ++number_;
-        while (c != std::char_traits<char>::eof() && c != '\n') {
+        while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
             if (line.size() <= kCsvLineLimit) line += static_cast<char>(c);
             c = buffer_->sbumpc();
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A line ends in LF, CR LF or CR alone.
+        if (c == '\r' && buffer_->sgetc() == '\n') buffer_->sbumpc();
         if (line.size() > kCsvLineLimit) {
             tooLong = true;
             line.clear();
@@ -82,125 +86,6 @@ public:
     }
 };
 
-// The code point at `i` of valid UTF-8 text; moves `i` past it.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) return lead;
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    char32_t code = lead & (0x3Fu >> extra);
-    for (int k = 0; k < extra && i < text.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
-    }
-    return code;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Full-width ASCII letters, digits and signs become ASCII, the ideographic
-// space a blank; blanks around the field are dropped.
-std::string NormalizeField(std::string_view field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size();) {
-        char32_t c = NextCodePoint(field, i);
-        if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-        if (c == 0x3000) c = ' ';
-        AppendUtf8(out, c);
-    }
-    return std::string(Trim(out));
-}
-
-// Half-width katakana U+FF61..U+FF9D as full-width characters.
-constexpr std::u32string_view kFullWidthKana =
-    U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホ"
-    U"マミムメモヤユヨラリルレロワン";
-
-bool TakesVoicedMark(char32_t c) {
-    return (c >= U'カ' && c <= U'ト' && c != U'ッ') || (c >= U'ハ' && c <= U'ホ');
-}
-
-// A column caption reduced to compare: full-width katakana, no blanks or middle
-// dots, ASCII lower case without '_' and '-'.
-std::u32string NormalizeCaption(std::string_view field) {
-    const std::string text = NormalizeField(field);
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t c = NextCodePoint(text, i);
-        if (c >= 0xFF61 && c <= 0xFF9D) c = kFullWidthKana[c - 0xFF61];
-        if (c == 0xFF9E || c == 0x309B || c == 0x3099) {  // voiced mark
-            if (!out.empty() && TakesVoicedMark(out.back())) {
-                out.back() += 1;
-                continue;
-            }
-            if (!out.empty() && out.back() == U'ウ') {
-                out.back() = U'ヴ';
-                continue;
-            }
-        }
-        if (c == 0xFF9F || c == 0x309C || c == 0x309A) {  // semi-voiced mark
-            if (!out.empty() && out.back() >= U'ハ' && out.back() <= U'ホ') {
-                out.back() += 2;
-                continue;
-            }
-        }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '_' || c == '-' || c == U'・')
-            continue;
-        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-        out += c;
-    }
-    return out;
-}
-
-// Captions accepted for each column.
-const std::vector<std::vector<std::u32string_view>>& KnownCaptions() {
-    static const std::vector<std::vector<std::u32string_view>> captions = {
-        {U"draw", U"回数", U"回号", U"回別", U"回", U"抽選回", U"抽選回数"},
-        {U"date", U"抽選年月日", U"抽選日", U"年月日", U"日付"},
-        {U"number", U"当選数字", U"当選番号"},
-        {U"straight", U"ストレート"},
-        {U"box", U"ボックス"},
-        {U"setstraight", U"セットストレート"},
-        {U"setbox", U"セットボックス"},
-        {U"mini", U"ミニ"},
-    };
-    return captions;
-}
-
-bool IsHeader(const std::vector<std::string>& fields) {
-    if (fields.size() < 7 || fields.size() > KnownCaptions().size()) return false;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const auto& known = KnownCaptions()[i];
-        if (std::find(known.begin(), known.end(), NormalizeCaption(fields[i])) == known.end())
-            return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // Splitting the text into records of fields.
 
@@ -210,7 +95,8 @@ struct CsvLine {
     bool unclosedQuote = false;
 };
 
-std::vector<CsvLine> SplitRecords(std::string_view text) {
+// Fields end at `delimiter` (a comma or a tab) or at the line end.
+std::vector<CsvLine> SplitRecords(std::string_view text, char delimiter) {
     std::vector<CsvLine> lines;
     int lineNumber = 1;
     std::size_t i = 0;
@@ -222,7 +108,8 @@ std::vector<CsvLine> SplitRecords(std::string_view text) {
         while (!ended) {
             // Leading blanks, then possibly a quoted field.
             std::size_t p = i;
-            while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+            while (p < text.size() && (text[p] == ' ' || (text[p] == '\t' && delimiter != '\t')))
+                ++p;
             if (p < text.size() && text[p] == '"') {
                 i = p + 1;
                 bool closed = false;
@@ -243,14 +130,14 @@ std::vector<CsvLine> SplitRecords(std::string_view text) {
                 }
                 if (!closed) record.unclosedQuote = true;
             }
-            // Up to the next comma or line end.
-            while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+            // Up to the next delimiter or line end.
+            while (i < text.size() && text[i] != delimiter && text[i] != '\n' && text[i] != '\r')
                 field += text[i++];
             record.fields.push_back(field);
             field.clear();
             if (i >= text.size()) {
                 ended = true;
-            } else if (text[i] == ',') {
+            } else if (text[i] == delimiter) {
                 ++i;
             } else {
                 if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -280,61 +167,6 @@ std::int64_t DigitValue(std::string_view digits) {
         if (value > (std::int64_t{1} << 40)) return std::int64_t{1} << 40;
     }
     return value;
-}
-
-// A whole number of yen: digits, optionally grouped by commas in threes.
-std::optional<std::int64_t> PrizeValue(std::string_view text) {
-    if (text.find(',') == std::string_view::npos) {
-        if (!AllDigits(text)) return std::nullopt;
-        return DigitValue(text);
-    }
-    std::string digits;
-    std::size_t start = 0;
-    bool first = true;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string_view group =
-            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
-        if (!AllDigits(group) || group.size() > 3 || (!first && group.size() != 3))
-            return std::nullopt;
-        digits += group;
-        first = false;
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return DigitValue(digits);
-}
-
-// yyyy/m/d or yyyy-m-d; a time of day after a blank (h:mm or h:mm:ss, within
-// 0:00:00 to 23:59:59) is ignored.
-std::optional<double> ParseCsvDate(std::string_view text) {
-    if (const auto blank = text.find(' '); blank != std::string_view::npos) {
-        const std::string_view time = Trim(text.substr(blank + 1));
-        text = text.substr(0, blank);
-        std::size_t parts = 0, start = 0;
-        while (true) {
-            const std::size_t colon = time.find(':', start);
-            const std::string_view part =
-                time.substr(start, colon == time.npos ? time.npos : colon - start);
-            if (!AllDigits(part) || part.size() > 2) return std::nullopt;
-            if (DigitValue(part) > (parts == 0 ? 23 : 59)) return std::nullopt;
-            ++parts;
-            if (colon == time.npos) break;
-            start = colon + 1;
-        }
-        if (parts < 2 || parts > 3) return std::nullopt;
-    }
-    if (text.size() < 8 || text.size() > 10) return std::nullopt;
-    const char sep = text[4];
-    if (sep != '/' && sep != '-') return std::nullopt;
-    const std::size_t second = text.find(sep, 5);
-    if (second == std::string_view::npos) return std::nullopt;
-    const std::string_view y = text.substr(0, 4), m = text.substr(5, second - 5),
-                           d = text.substr(second + 1);
-    if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d) || m.size() > 2 || d.size() > 2)
-        return std::nullopt;
-    return OleDateFromCivil({static_cast<int>(DigitValue(y)), static_cast<int>(DigitValue(m)),
-                             static_cast<int>(DigitValue(d))});
 }
 
 // A field as a message shows it: its first kQuotedLength characters, control
@@ -383,11 +215,12 @@ struct ParsedLine {
 
 // The draw number, or the fault.
 std::optional<int> ReadDraw(std::string_view text, std::string& problem) {
-    if (!AllDigits(text)) {
+    const auto read = ReadDrawText(text);
+    if (!read) {
         problem = "draw number " + Quoted(text) + " is not a whole number";
         return std::nullopt;
     }
-    const std::int64_t value = DigitValue(text);
+    const std::int64_t value = *read;
     if (value < 1 || value > kMaxDrawNumber) {
         problem = "draw number " + Shown(text) + " is outside 1 to " +
                   std::to_string(kMaxDrawNumber);
@@ -400,9 +233,11 @@ std::optional<int> ReadDraw(std::string_view text, std::string& problem) {
 void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p) {
     const bool three = IsNumbers3(kind);
     if (!f[1].empty()) {
-        p.date = ParseCsvDate(f[1]);
+        std::string why;
+        p.date = ReadDateText(f[1], &why);
         if (!p.date) {
-            p.problem = Quoted(f[1]) + " is not a date (yyyy/mm/dd or yyyy-mm-dd)";
+            p.problem = Quoted(f[1]) + (why.empty() ? " is not a date (yyyy/mm/dd or yyyy-mm-dd)"
+                                                    : " is not a date of its era: " + why);
             return;
         }
     }
@@ -419,7 +254,7 @@ void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p)
     for (std::size_t i = 0; i < 5 && 3 + i < f.size(); ++i) {
         const std::string& text = f[3 + i];
         if (text.empty()) continue;
-        const auto value = PrizeValue(text);
+        const auto value = ReadPrizeText(text);
         if (!value) {
             p.problem = std::string(kPrizeNames[i]) + " prize " + Quoted(text) +
                         " is not a whole number of yen";
@@ -450,16 +285,20 @@ void ReadFields(GameKind kind, const std::vector<std::string>& f, ParsedLine& p)
     p.record.Mini = prizes[4];
 }
 
-std::string DrawRange(int from, int to) {
-    return from == to ? "draw " + std::to_string(from) + " has"
-                      : "draws " + std::to_string(from) + " to " + std::to_string(to) + " have";
-}
+// What a line does to the calendar.
+enum class Placing {
+    Dated,      // the draw has a date: `date`
+    Undated,    // a draw without a result and without a date, inside the calendar
+    Nothing,    // a draw without a result and without a date past the calendar's end
+};
 
-// Fits the line's date to the calendar, extending it by one draw when the line
-// is the draw just after its end. Returns the fault, or empty with `date` set.
+// Fits the line's date to the calendar. A draw past the calendar's end that has
+// a date extends it: the draws between get no date (kNoDrawDate). Returns the
+// fault, or empty with `placing` and `date` set.
 std::string PlaceOnCalendar(const ParsedLine& p, std::vector<double>& calendar, int& calendarAdded,
-                            double& date) {
+                            Placing& placing, double& date) {
     const auto d = static_cast<std::size_t>(p.draw);
+    placing = Placing::Dated;
     if (d <= calendar.size()) {
         const double known = calendar[d - 1];
         if (IsValidOleDate(known)) {
@@ -471,22 +310,28 @@ std::string PlaceOnCalendar(const ParsedLine& p, std::vector<double>& calendar, 
             date = known;
             return {};
         }
-        if (!p.date)
+        if (!p.date) {
+            if (!p.record.IsRegistered()) {
+                placing = Placing::Undated;
+                date = known;
+                return {};
+            }
             return "no date for draw " + std::to_string(p.draw) +
                    ": the line has none and the calendar's is not a date";
+        }
         calendar[d - 1] = *p.date;
         ++calendarAdded;
         date = *p.date;
         return {};
     }
-    if (d > calendar.size() + 1) {
-        return "draw " + std::to_string(p.draw) + " lies past the calendar's end (draw " +
-               std::to_string(calendar.size()) +
-               "): " + DrawRange(static_cast<int>(calendar.size()) + 1, p.draw - 1) + " no date";
-    }
-    if (!p.date)
+    if (!p.date) {
+        if (!p.record.IsRegistered()) {
+            placing = Placing::Nothing;
+            return {};
+        }
         return "no date for draw " + std::to_string(p.draw) +
                ": the line has none and the calendar ends before it";
+    }
     for (std::size_t k = calendar.size(); k > 0; --k) {
         if (!IsValidOleDate(calendar[k - 1])) continue;
         if (*OleDay(*p.date) <= *OleDay(calendar[k - 1])) {
@@ -495,6 +340,7 @@ std::string PlaceOnCalendar(const ParsedLine& p, std::vector<double>& calendar, 
         }
         break;
     }
+    calendar.resize(d - 1, kNoDrawDate);
     calendar.push_back(*p.date);
     ++calendarAdded;
     date = *p.date;
@@ -552,6 +398,177 @@ struct Replacement {
     bool write = false;
 };
 
+// ---------------------------------------------------------------------------
+// Reading the text: records of fields, and the columns they stand in.
+
+// The delimiter of a text, chosen from its first line that is not blank: a tab
+// when that line holds two tabs outside quoted fields, or one and no comma;
+// else a comma.
+char ChooseDelimiter(std::string_view line) {
+    int tabs = 0, commas = 0;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        tabs += c == '\t';
+        commas += c == ',';
+    }
+    return tabs >= 2 || (tabs == 1 && commas == 0) ? '\t' : ',';
+}
+
+bool IsBlankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// Reads the text record by record: decodes each line, skips a byte-order mark,
+// joins a quoted field that goes on over the next lines (within the line
+// limit). `take` gets each record, `reject` each line that cannot be read.
+// Returns why the whole text is refused (UTF-16 text), or empty.
+std::string ReadRecords(std::istream& in, const std::function<void(CsvLine&)>& take,
+                        const std::function<void(int, std::string)>& reject) {
+    LineReader reader(in);
+    std::string line, pending;
+    int pendingLine = 0;
+    bool tooLong = false;
+    char delimiter = 0;
+    auto takeText = [&](std::string_view text, int firstLine) {
+        for (CsvLine& record : SplitRecords(text, delimiter ? delimiter : ',')) {
+            record.line += firstLine - 1;
+            take(record);
+        }
+    };
+    while (reader.Next(line, tooLong)) {
+        const int number = reader.Number();
+        if (number == 1) {
+            if (LooksLikeUtf16(line)) return "UTF-16 text; save it as UTF-8 or code page 932";
+            if (std::string_view(line).substr(0, 3) == "\xEF\xBB\xBF") line = line.substr(3);
+        }
+        if (tooLong) {
+            if (!pending.empty()) takeText(pending, pendingLine);
+            pending.clear();
+            reject(number, "longer than " + std::to_string(kCsvLineLimit) + " bytes");
+            continue;
+        }
+        auto decoded = DecodeLine(line);
+        if (!decoded) {
+            reject(number, "neither UTF-8 nor code page 932 text");
+            continue;
+        }
+        if (!delimiter && !IsBlankLine(*decoded)) delimiter = ChooseDelimiter(*decoded);
+        if (!pending.empty() && pending.size() + 1 + decoded->size() <= kCsvLineLimit) {
+            pending += '\n';
+            pending += *decoded;
+        } else {
+            if (!pending.empty()) takeText(pending, pendingLine);
+            pending = std::move(*decoded);
+            pendingLine = number;
+        }
+        const auto records = SplitRecords(pending, delimiter ? delimiter : ',');
+        if (!records.empty() && records.back().unclosedQuote) continue;  // the field goes on
+        takeText(pending, pendingLine);
+        pending.clear();
+    }
+    if (!pending.empty()) takeText(pending, pendingLine);
+    return {};
+}
+
+constexpr std::size_t kColumns = 8;  // draw, date, number, five prizes
+
+std::size_t ColumnIndex(ResultColumn column) {
+    return static_cast<std::size_t>(column) - 1;
+}
+
+// Where each column stands in the records: the fixed order of our own export
+// unless a header line names them otherwise.
+struct ColumnLayout {
+    std::array<int, kColumns> at{0, 1, 2, 3, 4, 5, 6, 7};  // -1: not in the text
+    bool fromHeader = false;
+    std::size_t width = kColumns;  // columns of the header, up to its last caption
+    std::size_t needed = 0;        // fields a line needs: up to the last known column
+
+    std::string Field(const std::vector<std::string>& fields, ResultColumn column) const {
+        const int i = at[ColumnIndex(column)];
+        return i >= 0 && static_cast<std::size_t>(i) < fields.size()
+                   ? fields[static_cast<std::size_t>(i)]
+                   : std::string();
+    }
+};
+
+// The layout a header line names, when it names the draw and the number
+// columns. Columns it does not know are passed over; when two columns name one
+// prize, the first is taken unless a later one names an amount and the first
+// does not.
+std::optional<ColumnLayout> LayoutOfHeader(const std::vector<std::string>& fields) {
+    ColumnLayout layout;
+    layout.at.fill(-1);
+    layout.fromHeader = true;
+    std::array<bool, kColumns> amount{};
+    layout.width = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].empty()) layout.width = i + 1;
+        const CaptionMeaning meaning = ReadCaption(fields[i]);
+        if (meaning.column == ResultColumn::None) continue;
+        const std::size_t k = ColumnIndex(meaning.column);
+        if (layout.at[k] < 0 || (meaning.amount && !amount[k])) {
+            layout.at[k] = static_cast<int>(i);
+            amount[k] = meaning.amount;
+        }
+    }
+    if (layout.at[ColumnIndex(ResultColumn::Draw)] < 0 ||
+        layout.at[ColumnIndex(ResultColumn::Number)] < 0)
+        return std::nullopt;
+    layout.needed = static_cast<std::size_t>(*std::max_element(layout.at.begin(), layout.at.end())) + 1;
+    // A header in the fixed order (7 or 8 columns) keeps the fixed order's rules.
+    if (layout.width >= kColumns - 1 && layout.width <= kColumns) {
+        bool fixed = true;
+        for (std::size_t k = 0; k < kColumns; ++k)
+            fixed = fixed && layout.at[k] == (k < layout.width ? static_cast<int>(k) : -1);
+        if (fixed) return ColumnLayout{};
+    }
+    return layout;
+}
+
+// Follows the header lines of a text and tells what each record is.
+class ColumnTracker {
+public:
+    enum class Kind { Blank, Header, Unknown, Data };
+
+    // What the record is; for Data, `fixed` gets its fields in the fixed order
+    // (a column the layout lacks reads empty) and `count` its column count.
+    Kind Classify(const CsvLine& raw, std::vector<std::string>& fixed, std::size_t& count) {
+        std::vector<std::string> fields;
+        fields.reserve(raw.fields.size());
+        for (const auto& f : raw.fields) fields.push_back(NormalizeField(f));
+        if (std::all_of(fields.begin(), fields.end(),
+                        [](const std::string& f) { return f.empty(); }))
+            return Kind::Blank;
+        const bool before = !seen_;
+        seen_ = true;
+        if (!raw.unclosedQuote && !ReadDrawText(layout_.Field(fields, ResultColumn::Draw))) {
+            if (auto header = LayoutOfHeader(fields)) {
+                layout_ = *header;
+                return Kind::Header;
+            }
+            if (before) return Kind::Unknown;
+        }
+        const std::size_t keep = std::max({layout_.width, layout_.needed, kColumns});
+        while (fields.size() > keep && fields.back().empty()) fields.pop_back();
+        if (layout_.fromHeader)
+            while (fields.size() > layout_.width && fields.back().empty()) fields.pop_back();
+        count = fields.size();
+        fixed.assign(kColumns, std::string());
+        for (std::size_t k = 0; k < kColumns; ++k)
+            fixed[k] = layout_.Field(fields, static_cast<ResultColumn>(k + 1));
+        return Kind::Data;
+    }
+
+    const ColumnLayout& Layout() const { return layout_; }
+
+private:
+    ColumnLayout layout_;
+    bool seen_ = false;
+};
+
 }  // namespace
 
 ImportPlan PlanImport(GameKind kind, std::istream& csv, const LotteryTables& current,
@@ -573,32 +590,36 @@ ImportPlan PlanImport(GameKind kind, std::istream& csv, const LotteryTables& cur
     };
 
     const std::size_t columnsWanted = IsNumbers3(kind) ? 8 : 7;
-    bool firstRecord = true;
+    ColumnTracker columns;
     bool usable = false;
     std::map<int, int> seen;  // draw -> line
     int highestDraw = 0, highestLine = 0;
+    std::vector<std::string> fields;
     auto take = [&](CsvLine& raw) {
-        std::vector<std::string> fields;
-        for (const auto& f : raw.fields) fields.push_back(NormalizeField(f));
-        if (std::all_of(fields.begin(), fields.end(),
-                        [](const std::string& f) { return f.empty(); }))
-            return;
-        while (fields.size() > 8 && fields.back().empty()) fields.pop_back();
-
-        const bool header = firstRecord && !AllDigits(fields[0]);
-        firstRecord = false;
+        std::size_t count = 0;
+        const auto kindOfRecord = columns.Classify(raw, fields, count);
         auto reject = [&](std::string reason) { rejectLine(raw.line, std::move(reason)); };
+        if (kindOfRecord == ColumnTracker::Kind::Blank) return;
         if (raw.unclosedQuote) {
             reject("a quoted field is not closed");
             return;
         }
-        if (header) {
-            if (!IsHeader(fields)) reject("neither a draw nor a known header");
+        if (kindOfRecord == ColumnTracker::Kind::Header) return;
+        if (kindOfRecord == ColumnTracker::Kind::Unknown) {
+            reject("neither a draw nor a known header");
             return;
         }
-        if (fields.size() < columnsWanted || fields.size() > 8) {
+        const ColumnLayout& layout = columns.Layout();
+        if (!layout.fromHeader && (count < columnsWanted || count > 8)) {
             reject(std::string(IsNumbers3(kind) ? "8 columns" : "7 or 8 columns") +
-                   " expected, found " + std::to_string(fields.size()));
+                   " expected, found " + std::to_string(count));
+            return;
+        }
+        if (layout.fromHeader && (count < layout.needed || count > std::max(layout.width, layout.needed))) {
+            const std::size_t most = std::max(layout.width, layout.needed);
+            reject((layout.needed == most ? std::to_string(most)
+                                          : std::to_string(layout.needed) + " to " + std::to_string(most)) +
+                   " columns expected as the header has them, found " + std::to_string(count));
             return;
         }
 
@@ -634,11 +655,14 @@ ImportPlan PlanImport(GameKind kind, std::istream& csv, const LotteryTables& cur
             return;
         }
         double date = 0;
-        if (auto fault = PlaceOnCalendar(p, plan.calendar, plan.calendarAdded, date);
+        Placing placing = Placing::Dated;
+        if (auto fault = PlaceOnCalendar(p, plan.calendar, plan.calendarAdded, placing, date);
             !fault.empty()) {
             reject(std::move(fault));
             return;
         }
+        ++plan.recognised;
+        if (placing == Placing::Nothing) return;  // no result, no date, past the calendar
         p.record.TDate = date;
         usable = true;
 
@@ -669,64 +693,44 @@ ImportPlan PlanImport(GameKind kind, std::istream& csv, const LotteryTables& cur
         } else if (overwrite && p.record.IsRegistered() && !(existing == p.record)) {
             existing = p.record;
             ++plan.overwritten;
+            plan.changedDraws.push_back(p.draw);
         } else {
             ++plan.kept;
         }
     };
 
-    // Lines are read one by one; a quoted field may go on over the next lines
-    // as long as the record stays within the line limit.
-    LineReader reader(csv);
-    std::string line, pending;
-    int pendingLine = 0;
-    bool tooLong = false;
-    auto takeText = [&](std::string_view text, int firstLine) {
-        for (CsvLine& record : SplitRecords(text)) {
-            record.line += firstLine - 1;
-            take(record);
-        }
-    };
-    while (reader.Next(line, tooLong)) {
-        const int number = reader.Number();
-        if (number == 1) {
-            if (LooksLikeUtf16(line)) {
-                plan.refused = "UTF-16 text; save it as UTF-8 or code page 932";
-                break;
-            }
-            if (std::string_view(line).substr(0, 3) == "\xEF\xBB\xBF") line = line.substr(3);
-        }
-        if (tooLong) {
-            if (!pending.empty()) takeText(pending, pendingLine);
-            pending.clear();
-            rejectLine(number, "longer than " + std::to_string(kCsvLineLimit) + " bytes");
-            continue;
-        }
-        auto decoded = DecodeLine(line);
-        if (!decoded) {
-            rejectLine(number, "neither UTF-8 nor code page 932 text");
-            continue;
-        }
-        if (!pending.empty() && pending.size() + 1 + decoded->size() <= kCsvLineLimit) {
-            pending += '\n';
-            pending += *decoded;
-        } else {
-            if (!pending.empty()) takeText(pending, pendingLine);
-            pending = std::move(*decoded);
-            pendingLine = number;
-        }
-        const auto records = SplitRecords(pending);
-        if (!records.empty() && records.back().unclosedQuote) continue;  // the field goes on
-        takeText(pending, pendingLine);
-        pending.clear();
-    }
-    if (!pending.empty() && plan.refused.empty()) takeText(pending, pendingLine);
-
+    plan.refused = ReadRecords(csv, take, rejectLine);
     if (!usable || !plan.refused.empty()) {
         plan.records.clear();
         plan.calendar.clear();
         plan.added = plan.overwritten = plan.kept = plan.gapsFilled = plan.calendarAdded = 0;
+        plan.changedDraws.clear();
     }
+    if (!plan.refused.empty()) plan.recognised = 0;
     return plan;
+}
+
+std::optional<GameKind> InferGameKind(std::istream& text) {
+    ColumnTracker columns;
+    std::vector<std::string> fields;
+    int three = 0, four = 0;
+    auto take = [&](CsvLine& raw) {
+        std::size_t count = 0;
+        if (columns.Classify(raw, fields, count) != ColumnTracker::Kind::Data) return;
+        if (!ReadDrawText(fields[0]) || !AllDigits(fields[2])) return;
+        three += fields[2].size() == 3;
+        four += fields[2].size() == 4;
+    };
+    if (!ReadRecords(text, take, [](int, const std::string&) {}).empty()) return std::nullopt;
+    if (three > 0 && four == 0) return kNumbers3;
+    if (four > 0 && three == 0) return kNumbers4;
+    return std::nullopt;
+}
+
+std::optional<GameKind> InferGameKind(std::string_view fileBytes) {
+    ViewBuffer buffer(fileBytes);
+    std::istream in(&buffer);
+    return InferGameKind(in);
 }
 
 ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,

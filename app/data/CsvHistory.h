@@ -14,29 +14,41 @@
 
 namespace digitrove {
 
-// Result histories as comma-separated text, one draw per line:
+// Result histories as text, one draw per line. Our own export writes
 //
 //   draw, date, winning number, straight, box, set straight, set box, mini
 //
-// - draw: the draw number, 1 to 32767; the lines of a file go up in draw order;
-// - date: yyyy/mm/dd or yyyy-mm-dd (month and day may drop their leading zero);
-//   empty takes the calendar's date of the draw;
+// and text without a header line is read in that order:
+// - draw: the draw number, 1 to 32767 ("8309" or "第8309回"); the lines of a
+//   file go up in draw order;
+// - date: as ReadDateText reads it (2026/12/18, 2026-12-18, 2026年12月18日, the
+//   era forms 令和8年12月18日 or R8.12.18, ...); empty takes the calendar's date
+//   of the draw;
 // - winning number: exactly 3 (NUMBERS3) or 4 (NUMBERS4) digits, zero-padded;
 //   empty means the draw has no registered result;
-// - the prizes in whole yen (empty reads 0; "90,400" with grouping commas is
-//   read too), each at most 2147483647; mini for NUMBERS3 only: a NUMBERS4
-//   line has 7 columns, or 8 with the mini empty or 0.
+// - the prizes in whole yen as ReadPrizeText reads them ("90,400", "90,400円",
+//   "該当なし" for 0; empty reads 0), each at most 2147483647; mini for NUMBERS3
+//   only: a NUMBERS4 line has 7 columns, or 8 with the mini empty or 0.
 //
-// An optional first line names the columns, in English
-// ("draw,date,number,straight,box,set_straight,set_box,mini") or by the
-// Japanese captions of the results table ("回数", "抽選年月日", "当選数字",
-// "ｽﾄﾚｰﾄ", "ﾎﾞｯｸｽ", "ｾｯﾄ ｽﾄﾚｰﾄ", "ｾｯﾄ ﾎﾞｯｸｽ", "ﾐﾆ"), half-width or full-width
-// katakana, with or without blanks. The text is UTF-8 (a byte-order mark is
-// skipped); a line that is not valid UTF-8 is read as code page 932; lines
-// end in LF or CR LF. UTF-16 text is refused as a whole. Fields may be quoted
-// ("..."); blank lines are passed over, and so are empty fields after the
-// eighth. A line (or a record whose quoted field goes on over several lines)
-// longer than kCsvLineLimit bytes is rejected.
+// A header line, before the draws or between them (a copied page may repeat
+// it), names the columns by the captions ReadCaption knows, in any order;
+// it needs the draw and the winning number columns, the others may be left
+// out (no date column: the calendar's dates; no prize column: 0), and columns
+// it does not know (winner counts, weekdays, ...) are passed over. A line
+// under such a header needs the columns up to the last known one and at most
+// as many as the header has. A header in the fixed order keeps the fixed
+// order's rules.
+//
+// Fields are separated by commas, or by tabs (a copied results page): the
+// first line that is not blank decides: tabs when it holds two of them outside
+// quoted fields, or one and no comma. The text is
+// UTF-8 (a byte-order mark is skipped); a line that is not valid UTF-8 is read
+// as code page 932; lines end in LF, CR LF or CR. UTF-16 text is refused as a
+// whole. Full-width digits and signs read as ASCII. Fields may be quoted
+// ("...", a quote inside doubled); blank lines are passed over, and so are
+// empty fields after the eighth (or after the header's last column). A line
+// (or a record whose quoted field goes on over several lines) longer than
+// kCsvLineLimit bytes is rejected.
 
 // The first line of an export.
 inline constexpr std::string_view kCsvHeader =
@@ -66,6 +78,8 @@ struct ImportPlan {
     int kept = 0;           // draws of the file already registered and left as they are
     int gapsFilled = 0;     // not-registered records added past the old end of the result file
     int calendarAdded = 0;  // dates the calendar gains
+    int recognised = 0;     // lines read as draws without a fault
+    std::vector<int> changedDraws;        // draws whose registered result is replaced
     std::vector<ImportProblem> problems;  // the first kListedProblems rejected lines
     int rejected = 0;                     // every rejected line
     std::string refused;  // why the whole file was refused (UTF-16 text); then nothing is read
@@ -84,9 +98,11 @@ struct ImportPlan {
 // - The calendar gains the dates of imported draws it lacks: the line of the
 //   draw just after the calendar's last one appends its date (which must be
 //   later than the last date); a calendar entry that is not a date is filled.
-//   A date that differs from the calendar's date of the draw rejects the line,
-//   and so does a draw further past the calendar's end (the draws between would
-//   have no date).
+//   A date that differs from the calendar's date of the draw rejects the line.
+//   A draw further past the calendar's end extends it too: the draws between
+//   get no date (kNoDrawDate) and become not-registered records, so a history
+//   may begin at any draw. A line without a result needs no date: past the
+//   calendar's end it changes nothing.
 // - Every rejected line is reported with its line number and reason: wrong
 //   column count, a draw number that is not a whole number or lies outside 1 to
 //   32767, a draw that appeared before in the file, a draw number lower than an
@@ -105,6 +121,12 @@ ImportPlan PlanImport(GameKind kind, std::istream& csv, const LotteryTables& cur
                       bool overwrite, std::optional<double> today = std::nullopt);
 ImportPlan PlanImport(GameKind kind, std::string_view fileBytes, const LotteryTables& current,
                       bool overwrite, std::optional<double> today = std::nullopt);
+
+// The game a results text is of, read from its winning numbers: NUMBERS3 when
+// every number of its draw lines has 3 digits, NUMBERS4 when every one has 4;
+// empty when it has none, has both, or is refused as a whole.
+std::optional<GameKind> InferGameKind(std::istream& text);
+std::optional<GameKind> InferGameKind(std::string_view fileBytes);
 
 // Folder inside the data folder that keeps the files as they were before the
 // latest import of each game.

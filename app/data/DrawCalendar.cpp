@@ -185,14 +185,24 @@ CalendarExtension ExtendCalendarFile(const DataFolder& folder, double until, con
 ImportPlan PlanImportOnCalendar(const LotteryTables& current, double today, const CalendarExceptions& exceptions,
                                 const std::function<ImportPlan(const LotteryTables&)>& plan) {
     ImportPlan asLoaded = plan(current);
-    if (asLoaded.rejected == 0 || !asLoaded.refused.empty()) return asLoaded;
+    const auto before = static_cast<std::size_t>(std::max(current.TyusenCount, 0));
+    // Draws the lines leave without a date past the calendar's end (a line for a
+    // draw further on brings only its own date).
+    const bool leavesUndated =
+        asLoaded.calendar.size() > before &&
+        std::any_of(asLoaded.calendar.begin() + static_cast<std::ptrdiff_t>(before), asLoaded.calendar.end(),
+                    [](double date) { return date == kNoDrawDate; });
+    if ((asLoaded.rejected == 0 && !leavesUndated) || !asLoaded.refused.empty()) return asLoaded;
     LotteryTables extended = current;
     const int ruled = ExtendLoadedCalendar(extended, today + kCalendarDaysAhead, exceptions);
     if (ruled == 0) return asLoaded;
     ImportPlan byRule = plan(extended);
-    if (byRule.rejected >= asLoaded.rejected || !byRule.HasUsableLine()) return asLoaded;
+    // The rule's plan is kept when it takes more lines, or as many while it dates
+    // draws the other leaves undated; a line whose date the rule does not give
+    // keeps its date and leaves the draws before it undated.
+    const bool better = byRule.rejected < asLoaded.rejected || (leavesUndated && byRule.rejected == asLoaded.rejected);
+    if (!better || !byRule.HasUsableLine()) return asLoaded;
     // The calendar gains the rule's dates only as far as the imported draws need.
-    const auto before = static_cast<std::size_t>(std::max(current.TyusenCount, 0));
     const auto ruledCount = static_cast<std::size_t>(extended.TyusenCount);
     const auto beyondRule = byRule.calendar.size() > ruledCount ? byRule.calendar.size() - ruledCount : 0;
     const auto keep = std::max(before, byRule.records.size());

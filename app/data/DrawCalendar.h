@@ -85,11 +85,13 @@ CalendarExtension ExtendCalendarFile(const DataFolder& folder, double until,
                                      const CalendarExceptions& exceptions);
 
 // Plans an import with `plan` on the calendar as loaded. Only when that leaves
-// lines out (a result for a draw past the calendar's end, say) is it planned
-// again on the calendar extended by the rule to kCalendarDaysAhead days past
-// `today`, and that plan is kept when it takes more lines; its calendar then
-// gains the rule's dates only up to the last draw it holds. So the dates the
-// lines carry win whenever they are enough.
+// lines out, or leaves draws past the calendar's end without a date (a line
+// for a draw further on brings only its own), is it planned again on the
+// calendar extended by the rule to kCalendarDaysAhead days past `today`; that
+// plan is kept when it takes more lines, or as many while dating those draws.
+// Its calendar then gains the rule's dates only up to the last draw it holds.
+// So the dates the lines carry win whenever they are enough, and a line whose
+// date the rule does not give keeps it, the draws before it left undated.
 ImportPlan PlanImportOnCalendar(const LotteryTables& current, double today,
                                 const CalendarExceptions& exceptions,
                                 const std::function<ImportPlan(const LotteryTables&)>& plan);

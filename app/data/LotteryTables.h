@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace digitrove {
 // Draw numbers are 16-bit in the result records, so no draw lies past this one;
 // the tables never hold more slots than that, whatever a file's length says.
 inline constexpr int kMaxDrawNumber = 32767;
+
+// The calendar entry (and record date) of a draw whose date is not known: a
+// history may begin at any draw, and the draws before its first have no date.
+// It is not a date (IsValidOleDate is false), so it never counts as past, and
+// unlike NaN it compares equal to itself, so records and calendars compare.
+inline constexpr double kNoDrawDate = -std::numeric_limits<double>::infinity();
 
 // The full-size results table holds at least this many slots.
 inline constexpr int kFullSizeSlots = 2001;

@@ -200,9 +200,10 @@ void YosoDsp::CheckNotRegistered(bool firstForm) {
     NotrkOn = false;
     notrk_->hide();
     const int n = t.NextDrawIndex;
-    bool missing = !firstForm && t.TousenCount < n - 1;
+    bool missing = false;
     for (int draw = 1; !missing && draw <= n - 1; ++draw) {
-        const TousenRecord* record = t.Record(draw);
+        if (!IsValidOleDate(t.DrawDate(draw))) continue;  // a draw without a date is not past
+        const TousenRecord* record = firstForm || draw <= t.TousenCount ? t.Record(draw) : nullptr;
         missing = !record || record->Number < 0;
     }
     NotrkOn = missing;

@@ -9,6 +9,7 @@
 #include "CalendarAhead.h"
 #include "LotteryTables.h"
 #include "MainScreen.h"
+#include "OleDate.h"
 #include "PictureButton.h"
 #include "SampleBadge.h"
 #include "ScreenFitting.h"
@@ -77,6 +78,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
 bool MainForm::HasUnregisteredPastDraw() const {
     const LotteryTables& t = Shell().tables;
     for (int draw = 1; draw <= t.NextDrawIndex - 1; ++draw) {
+        if (!IsValidOleDate(t.DrawDate(draw))) continue;  // a draw without a date is not past
         const TousenRecord* record = t.Record(draw);
         if (!record || record->Number < 0) return true;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CliCommands.h"
@@ -73,7 +74,8 @@ TEST_F(CsvCli, WrongUsageAndMissingData) {
     };
     const Case cases[] = {
         {{"import", "--game", "3"}, 2, "command 'import' needs the FILE to read"},
-        {{"import", "a.csv"}, 2, "needs --game 3 or --game 4"},
+        // Winning numbers of 4 digits and one of 3: the game cannot be told.
+        {{"import", FixturePath("numbers4-english.csv")}, 2, "; give --game 3 or --game 4"},
         {{"import", "--game", "3", "a.csv", "b.csv"}, 2, "unexpected argument 'b.csv'"},
         {{"import", "--game", "3", "a.csv", "--json"},
          2,
@@ -109,7 +111,7 @@ TEST_F(CsvCli, WrongUsageAndMissingData) {
     }
     const Outcome help = Cli({"--help"});
     for (const char* usage :
-         {"import --game 3|4 FILE [--overwrite]", "export --game 3|4 [FILE]",
+         {"import [--game 3|4] FILE [--overwrite] [--dry-run]", "export --game 3|4 [FILE]",
           "check --game 3|4 --numbers N[,N...] [--first A] [--last B] [--json]",
           "past --game 3|4 [--method straight|box|zorome] [--last N] [--json]"}) {
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
@@ -554,3 +556,54 @@ TEST_F(CsvCli, SampleDataKeepsRealDataUnlessForced) {
     EXPECT_EQ(temp.Read("Import_Backup/NUMBERS4_Tyusen.Dat"), calendar);
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Import_Backup" / "NUMBERS4_Tousen4.Dat"));
 }
+
+namespace {
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        files[entry.path().string()] = entry.is_regular_file() ? ReadText(entry.path()) : "(folder)";
+    return files;
+}
+
+TEST_F(CsvCli, DryRunPreviewsTheImportAndWritesNothing) {
+    WriteFourDraws();
+    const auto before = FolderBytes(temp.Path());
+    const std::filesystem::path absent = temp.Path() / "absent";
+    struct Case {
+        std::vector<std::string> args;
+        std::filesystem::path dir;
+        std::vector<std::string> shown;  // on stdout, in this order
+    };
+    const Case cases[] = {
+        // Draws 1 and 4 differ from the folder's: they would change. Draw 8, whose
+        // line has no date, takes the calendar rule's date.
+        {{"--today", "2024-02-01", "import", "--dry-run", "--overwrite", FixturePath("numbers3-utf8.csv")},
+         temp.Path(),
+         {"Dry run: importing " + FixturePath("numbers3-utf8.csv") + " into the NUMBERS3 results in ",
+          "  recognised:   6 lines\n", "  overwritten:  2\n",
+          "Registered results that would change:\n  draw 1 (2024/01/04): 123 -> 123, prizes changed\n",
+          "  draw 4 (2024/01/10): 456 -> 086\n", "Nothing written.\n"}},
+        // The game told by 4-digit numbers; a folder that does not exist is not made.
+        {{"import", "--dry-run", FixturePath("numbers4-results-page.tsv")},
+         absent,
+         {"into the NUMBERS4 results in " + absent.string(), "  recognised:   4 lines\n",
+          "  added:        4\n", "  gaps filled:  6401\n", "  calendar:     4 dates added\n",
+          "Nothing written.\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Outcome r = Cli(c.args, c.dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        for (const std::string& text : c.shown) {
+            at = r.out.find(text, at);
+            EXPECT_NE(at, std::string::npos) << text << "\n" << r.out;
+        }
+        EXPECT_EQ(FolderBytes(temp.Path()), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+}  // namespace

@@ -112,17 +112,23 @@ TEST_F(CsvImport, Numbers3FixtureKeepsAddsFillsGapsAndReportsEveryRejectedLine) 
         NotRegisteredRecord(6, Day("2024-01-12")),  // line 10: listed without a result
         Result(7, "2024-01-15", 705, 88800, 14800, 51800, 7400,
                8800),  // line 11: extends the calendar
+        NotRegisteredRecord(8, kNoDrawDate),  // draws 8 to 10 before line 15's draw 11:
+        NotRegisteredRecord(9, kNoDrawDate),  // no date (lines 12 to 14 rejected)
+        NotRegisteredRecord(10, kNoDrawDate),
+        Result(11, "2024-01-19", 450, 90000, 15000, 52700, 7500, 9000),  // line 15
     };
     EXPECT_EQ(plan.records, expected);
     std::vector<double> calendar;
     for (const char* date : kCalendar) calendar.push_back(Day(date));
     calendar.push_back(Day("2024-01-15"));
+    calendar.insert(calendar.end(), 3, kNoDrawDate);
+    calendar.push_back(Day("2024-01-19"));
     EXPECT_EQ(plan.calendar, calendar);
-    EXPECT_EQ(plan.added, 2);
+    EXPECT_EQ(plan.added, 3);
     EXPECT_EQ(plan.overwritten, 0);
     EXPECT_EQ(plan.kept, 1);
-    EXPECT_EQ(plan.gapsFilled, 3);
-    EXPECT_EQ(plan.calendarAdded, 1);
+    EXPECT_EQ(plan.gapsFilled, 6);
+    EXPECT_EQ(plan.calendarAdded, 2);
 
     const ImportProblem problems[] = {
         {4, "date 2024/01/10 differs from the calendar's date of draw 3, 2024/01/09"},
@@ -132,7 +138,6 @@ TEST_F(CsvImport, Numbers3FixtureKeepsAddsFillsGapsAndReportsEveryRejectedLine) 
         {12, "no date for draw 8: the line has none and the calendar ends before it"},
         {13, "winning number '12' must have 3 digits"},
         {14, "'2024/02/30' is not a date (yyyy/mm/dd or yyyy-mm-dd)"},
-        {15, "draw 11 lies past the calendar's end (draw 7): draws 8 to 10 have no date"},
         {16, "straight prize 2147483648 does not fit in 32 bits (at most 2147483647)"},
         {17, "8 columns expected, found 7"},
     };
@@ -278,10 +283,10 @@ TEST(CsvImportHeaders, EnglishAndJapaneseCaptionsInTheirVariants) {
         EXPECT_TRUE(plan.problems.empty()) << plan.problems.front().reason;
         EXPECT_EQ(plan.added, 1);
     }
-    // A caption that is not one of them.
+    // A header that does not name the winning number's column.
     const ImportPlan wrong = PlanImport(
         kNumbers4,
-        "回数,抽選年月日,当選数字,ｽﾄﾚｰﾄ,ﾎﾞｯｸｽ,ｾｯﾄ,ｾｯﾄ ﾎﾞｯｸｽ\n1,2024/01/04,0047,1,2,3,4\n",
+        "回数,抽選年月日,番号,ｽﾄﾚｰﾄ,ﾎﾞｯｸｽ,ｾｯﾄ ｽﾄﾚｰﾄ,ｾｯﾄ ﾎﾞｯｸｽ\n1,2024/01/04,0047,1,2,3,4\n",
         LotteryTables{}, false);
     ASSERT_EQ(wrong.problems.size(), 1u);
     EXPECT_EQ(wrong.problems[0].line, 1);

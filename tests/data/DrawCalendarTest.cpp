@@ -163,7 +163,8 @@ TEST(DrawCalendarImport, TheRuleDatesDrawsPastTheEndOnlyWhenTheLinesNeedIt) {
          "2026-03-07"},
         {"a draw three past the end: the rule dates the draws before it", "6,2026-03-10,123,1,1,1,1,1\n", 6, 0,
          3, "2026-03-10"},
-        {"a date the rule does not give stays refused", "6,2026-03-11,123,1,1,1,1,1\n", 3, 1, 0, "2026-03-05"},
+        {"a date the rule does not give is kept, the draws before it undated", "6,2026-03-11,123,1,1,1,1,1\n", 6,
+         0, 1, "2026-03-11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +177,9 @@ TEST(DrawCalendarImport, TheRuleDatesDrawsPastTheEndOnlyWhenTheLinesNeedIt) {
         const int size = plan.HasUsableLine() ? static_cast<int>(calendar.size()) : current.TyusenCount;
         EXPECT_EQ(size, c.calendarSize);
         EXPECT_EQ(FormatOleDate(calendar[static_cast<std::size_t>(size - 1)], '-'), c.lastDate);
+        // Dated by the rule, or left undated when the line's date is not the rule's.
+        const int undated = static_cast<int>(std::count(calendar.begin(), calendar.begin() + size, kNoDrawDate));
+        EXPECT_EQ(undated, c.calendarSize - 3 - c.calendarAdded);
     }
 }
 

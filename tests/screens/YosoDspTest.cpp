@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "LotteryFiles.h"
+#include "LotteryTables.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
 #include "ShellRig.h"
@@ -34,18 +35,20 @@ protected:
         Shell().clock = [this] { return now; };
         Shell().screenFactory = &MakeMainScreen;
     }
-    void Write(const std::vector<int>& unregistered, int records = 899, int calendarDraws = 1000) {
+    // Draws 1..undated have neither a date nor a result (a history begun later).
+    void Write(const std::vector<int>& unregistered, int records = 899, int calendarDraws = 1000, int undated = 0) {
         const DataFolder folder(rig.temp.Path());
         std::vector<double> calendar;
-        for (int k = 1; k <= calendarDraws; ++k) calendar.push_back(kFirstDate + k);
+        for (int k = 1; k <= calendarDraws; ++k) calendar.push_back(k <= undated ? kNoDrawDate : kFirstDate + k);
         ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
         for (const GameKind kind : {kNumbers3, kNumbers4}) {
             std::vector<TousenRecord> rows;
             unsigned x = kind;
             for (int k = 1; k <= records; ++k) {
                 x = x * 1103515245u + 12345u;
-                const bool missing = std::find(unregistered.begin(), unregistered.end(), k) != unregistered.end();
-                rows.push_back({static_cast<std::int16_t>(k), kFirstDate + k,
+                const bool missing =
+                    k <= undated || std::find(unregistered.begin(), unregistered.end(), k) != unregistered.end();
+                rows.push_back({static_cast<std::int16_t>(k), k <= undated ? kNoDrawDate : kFirstDate + k,
                                 static_cast<std::int16_t>(missing ? -1 : static_cast<int>((x >> 8) % (kind == kNumbers3 ? 1000u : 10000u))),
                                 100, 10, 50, 5, 0});
             }
@@ -236,6 +239,16 @@ TEST_F(PredictionScreen, ArrowLimitsAndTheNotRegisteredWarning) {
     for (int i = 0; i < 1000; ++i) ClickChild(screen, "ImageLeft");
     EXPECT_EQ(Shell().tables.NextDrawIndex, 100);  // stops at 100
     EXPECT_FALSE(screen->NotrkOn);
+}
+
+TEST_F(PredictionScreen, DrawsWithoutADateDoNotCountAsMissingResults) {
+    Write({}, 899, 1000, 3);
+    YosoDsp* screen = Open();
+    EXPECT_FALSE(screen->NotrkOn);
+    Write({5}, 899, 1000, 3);
+    ClickChild(screen, "NumbersKindChange");
+    ClickChild(screen, "NumbersKindChange");
+    EXPECT_TRUE(screen->NotrkOn);  // a dated draw without its result still counts
 }
 
 TEST_F(PredictionScreen, TheRightArrowReachesTheDrawsOfALongHistory) {

@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "FolderLock.h"
 #include "LotteryFiles.h"
+#include "LotteryTables.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
 #include "ScreenFitting.h"
@@ -34,6 +35,7 @@ struct StartUpCase {
     int records3, records4;  // results written, draws 1..n (-1: no file)
     int unregistered4;      // a NUMBERS4 draw written as -1 (0: none)
     bool prompt;
+    int undated;            // draws 1..n without a date and without a result (a history begun later)
 };
 
 class StartUp : public testing::TestWithParam<StartUpCase> {};
@@ -42,7 +44,7 @@ class StartUp : public testing::TestWithParam<StartUpCase> {};
 // (2026-12-12), draw 12 on 2026-12-14. Draws 1..10 lie before today.
 void WriteStartUpData(const DataFolder& folder, const StartUpCase& c) {
     std::vector<double> calendar;
-    for (int k = 1; k <= 10; ++k) calendar.push_back(46357.0 + k);
+    for (int k = 1; k <= 10; ++k) calendar.push_back(k <= c.undated ? kNoDrawDate : 46357.0 + k);
     calendar.push_back(46368.0);
     calendar.push_back(46370.0);
     if (c.calendarDraws > 0) {
@@ -55,7 +57,7 @@ void WriteStartUpData(const DataFolder& folder, const StartUpCase& c) {
         std::vector<TousenRecord> records;
         for (int k = 1; k <= n; ++k) {
             records.push_back({static_cast<std::int16_t>(k), calendar[static_cast<std::size_t>(k - 1)],
-                               static_cast<std::int16_t>(k == c.unregistered4 && kind == kNumbers4 ? -1 : k * 7),
+                               static_cast<std::int16_t>((k == c.unregistered4 && kind == kNumbers4) || k <= c.undated ? -1 : k * 7),
                                1, 1, 1, 1, 0});
         }
         ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(records)));
@@ -96,17 +98,18 @@ TEST_P(StartUp, AsksWhenADrawBeforeTodayLacksItsResultOrNoDrawLiesAhead) {
 }
 
 const StartUpCase kStartUpCases[] = {
-    {"AllPastDrawsRegistered", 12, 10, 10, 0, false},
-    {"TodaysDrawDoesNotCount", 12, 10, 11, 11, false},
-    {"Numbers4MissingAtTheEnd", 12, 10, 9, 0, true},
-    {"Numbers4MarkedNotRegistered", 12, 10, 10, 4, true},
-    {"Numbers3FileMissing", 12, -1, 10, 0, true},
-    {"AllFilesMissing", 0, -1, -1, 0, true},
-    {"CalendarOnly", 12, -1, -1, 0, true},
-    {"ResultsAheadOfTheCalendar", 12, 12, 12, 0, false},
-    {"CalendarEndedBeforeToday", 10, 10, 10, 0, false},  // it goes on by rule: a draw lies ahead
-    {"CalendarEndsToday", 11, 10, 10, 0, false},
-    {"ResultsWithoutACalendar", 0, 10, 10, 0, true},
+    {"AllPastDrawsRegistered", 12, 10, 10, 0, false, 0},
+    {"TodaysDrawDoesNotCount", 12, 10, 11, 11, false, 0},
+    {"Numbers4MissingAtTheEnd", 12, 10, 9, 0, true, 0},
+    {"Numbers4MarkedNotRegistered", 12, 10, 10, 4, true, 0},
+    {"Numbers3FileMissing", 12, -1, 10, 0, true, 0},
+    {"AllFilesMissing", 0, -1, -1, 0, true, 0},
+    {"CalendarOnly", 12, -1, -1, 0, true, 0},
+    {"ResultsAheadOfTheCalendar", 12, 12, 12, 0, false, 0},
+    {"CalendarEndedBeforeToday", 10, 10, 10, 0, false, 0},  // it goes on by rule: a draw lies ahead
+    {"CalendarEndsToday", 11, 10, 10, 0, false, 0},
+    {"ResultsWithoutACalendar", 0, 10, 10, 0, true, 0},
+    {"UndatedDrawsBeforeTheFirstResult", 12, 10, 10, 0, false, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUp, testing::ValuesIn(kStartUpCases),
@@ -121,11 +124,11 @@ TEST(StartUp, WithoutAServerYesOpensTheImportForTheGamesConcerned) {
         bool answer;
         std::vector<GameKind> imported;
     } cases[] = {
-        {"Numbers4Missing", {"", 12, 10, 9, 0, true}, true, {kNumbers4}},
-        {"Numbers3Missing", {"", 12, -1, 10, 0, true}, true, {kNumbers3}},
-        {"BothMissing", {"", 12, -1, -1, 0, true}, true, {kNumbers3, kNumbers4}},
-        {"NothingAhead", {"", 0, -1, -1, 0, true}, true, {kNumbers3, kNumbers4}},
-        {"AnsweredNo", {"", 12, 10, 9, 0, true}, false, {}},
+        {"Numbers4Missing", {"", 12, 10, 9, 0, true, 0}, true, {kNumbers4}},
+        {"Numbers3Missing", {"", 12, -1, 10, 0, true, 0}, true, {kNumbers3}},
+        {"BothMissing", {"", 12, -1, -1, 0, true, 0}, true, {kNumbers3, kNumbers4}},
+        {"NothingAhead", {"", 0, -1, -1, 0, true, 0}, true, {kNumbers3, kNumbers4}},
+        {"AnsweredNo", {"", 12, 10, 9, 0, true, 0}, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
