@@ -1,33 +1,70 @@
 #!/usr/bin/env python3
-"""A served folder downloaded with `digitrove-cli download`, byte for byte.
+"""Results text imported, published, served and downloaded, byte for byte.
 
     download_roundtrip.py DIGITROVE_CLI
 
-Makes a data folder with `sample-data`, turns it into the folder a download
-server serves, serves that with Python's http.server on 127.0.0.1, and
-downloads it into empty folders (the address from TROVEDOWN_URL, then from the
-settings file); then a file the server lacks and a server that is gone: exit
-1 and the data folder as it was.
+Imports results text of both games (a history that begins at draw 6401, as
+copied from a results page) into an empty folder, publishes it with
+`digitrove-cli publish`, serves the published folder with Python's
+http.server on 127.0.0.1, and downloads it with `digitrove-cli download` into
+empty folders (the address from TROVEDOWN_URL, then from the settings file):
+the downloaded history is the published one. Then a file the server lacks and
+a server that is gone: exit 1 and the data folder as it was.
 """
 
+import datetime
 import os
+import random
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
 CLI = sys.argv[1]
-SERVED = {"Tousen.Dat": "tousen.dat", "Tousen4.Dat": "tousen4.dat", "Tyusen.Dat": "tyusen.dat"}
+TODAY = "2026-12-11"
+DATA_FILES = ("tousen.dat", "tousen4.dat", "tyusen.dat")
 
 
-def publish(data_dir, served_dir):
+def draw_days(first, count):
+    """`count` weekdays from `first` on, outside December 31 to January 3."""
+    days, day = [], first
+    while len(days) < count:
+        if day.weekday() < 5 and not ((day.month, day.day) >= (12, 31) or (day.month == 1 and day.day <= 3)):
+            days.append(day)
+        day += datetime.timedelta(days=1)
+    return days
+
+
+def results_text(digits, first_draw, days, seed):
+    """Invented results as a copied results page has them: tabs, a Japanese
+    header with a weekday and winner counts, 第N回, 年月日 dates, 円 amounts."""
+    rng = random.Random(seed)
+    lines = ["回別\t抽せん日\t曜日\t当せん番号\tストレート 口数\tストレート 当せん金額\t"
+             "ボックス 当せん金額\tセット（ストレート） 当せん金額\tセット（ボックス） 当せん金額"
+             + ("\tミニ 当せん金額" if digits == 3 else "")]
+    for i, day in enumerate(days):
+        prizes = ["%s円" % format(rng.randrange(10, 100) * 1000 * (10 if digits == 4 else 1), ",")
+                  for _ in range(5 if digits == 3 else 4)]
+        lines.append("\t".join(["第%d回" % (first_draw + i), "%d年%d月%d日" % (day.year, day.month, day.day),
+                                "月火水木金"[day.weekday()], "%0*d" % (digits, rng.randrange(10 ** digits)),
+                                "%d口" % rng.randrange(1, 200)] + prizes))
+    return "\n".join(lines) + "\n"
+
+
+def import_results(env, folder, tmp, days, seed):
+    """Imports both games' results for `days` (draws from 6401 on) into the folder."""
+    for digits in (3, 4):
+        path = os.path.join(tmp, "results%d-%d.txt" % (digits, seed))
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(results_text(digits, 6401, days, seed + digits))
+        check(run(env, "--today", TODAY, "--data-dir", folder, "import", path).returncode == 0,
+              "NUMBERS%d results text imported" % digits)
+
+
+def publish(env, data_dir, served_dir):
     """Writes what a download server serves from the data folder."""
-    os.makedirs(served_dir, exist_ok=True)
-    for name, served in SERVED.items():
-        shutil.copyfile(os.path.join(data_dir, name), os.path.join(served_dir, served))
-    with open(os.path.join(served_dir, "news.txt"), "wb") as f:
-        f.write(b"7\r\nresults of the test club\r\n")
+    check(run(env, "--data-dir", data_dir, "publish", served_dir, "--news", "results of the test club")
+          .returncode == 0, "published")
 
 
 def folder_bytes(folder):
@@ -83,11 +120,16 @@ def main():
         for name in ("TROVEDOWN_URL", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"):
             env.pop(name, None)
 
+        days = draw_days(datetime.date(2026, 10, 1), 40)
         source = os.path.join(tmp, "source")
-        check(run(env, "sample-data", source).returncode == 0, "sample data made")
+        import_results(env, source, tmp, days, 1)
+        history = folder_bytes(source)
+        check(sorted(history) == sorted(DATA_FILES), "the imported history is the three data files")
         served = os.path.join(tmp, "served")
-        publish(source, served)
+        publish(env, source, served)
         expected = folder_bytes(served)
+        check({k: expected[k] for k in DATA_FILES} == history, "the published files are the history")
+        check(expected["news.txt"].startswith(b"1\r\n"), "the first notice has serial 1")
 
         server, url = start_server(served)
         try:
@@ -96,9 +138,10 @@ def main():
             done = run(dict(env, TROVEDOWN_URL=url), "--data-dir", first, "download")
             check(done.returncode == 0, "download with TROVEDOWN_URL succeeds")
             got = folder_bytes(first)
-            check({k: got.get(k) for k in expected} == expected, "downloaded files equal the served ones")
-            check(folder_bytes(source) == {k: v for k, v in got.items() if k != "news.txt"},
-                  "downloaded history equals the published one")
+            check(got == expected, "downloaded files equal the published ones")
+            check(run(env, "--data-dir", first, "export", "--game", "4").stdout ==
+                  run(env, "--data-dir", source, "export", "--game", "4").stdout,
+                  "the downloaded history exports as the imported one")
 
             check(run(env, "config", "set", "server", url).returncode == 0, "server configured")
             second = os.path.join(tmp, "second")
@@ -107,13 +150,13 @@ def main():
             check(done.returncode == 0 and folder_bytes(second) == got,
                   "download from the configured server gives the same files")
 
-            # Newer results served, but a file the server does not have: the
+            # Newer results published, but a file the server does not have: the
             # files fetched before it are put back, so nothing changes.
             before = snapshot(first)
-            newer = os.path.join(tmp, "newer")
-            check(run(env, "sample-data", newer, "--seed", "2").returncode == 0, "other sample data made")
-            publish(newer, served)
+            import_results(env, source, tmp, draw_days(datetime.date(2026, 10, 1), 45), 2)
+            publish(env, source, served)
             check(folder_bytes(served)["tousen.dat"] != got["tousen.dat"], "the served results changed")
+            check(folder_bytes(served)["news.txt"].startswith(b"2\r\n"), "the next notice has serial 2")
             os.remove(os.path.join(served, "tyusen.dat"))
             done = run(dict(env, TROVEDOWN_URL=url), "--data-dir", first, "download")
             check(done.returncode == 1 and "failed at tyusen.dat" in done.stderr, "a missing file fails")
