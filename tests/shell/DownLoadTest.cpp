@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QThread>
 #include <QTimer>
@@ -346,6 +348,95 @@ TEST_F(Download, ThroughTheRealLibraryFromALoopbackServer) {
     EXPECT_EQ(Read("Tousen.Dat"), downloaded);
     EXPECT_EQ(Read("Tyusen.Dat"), tyusen);
     ::unsetenv("TROVEDOWN_URL");
+}
+
+// Runs the headless tool; its exit status (-1 when it did not run).
+int RunTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(DIGITROVE_CLI_PATH), arguments);
+    if (!tool.waitForFinished(60000)) return -1;
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        ADD_FAILURE() << tool.readAllStandardError().toStdString();
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+// Python's own static file server on 127.0.0.1, serving a folder, stopped with
+// the object.
+struct StaticServer {
+    explicit StaticServer(const std::filesystem::path& folder) {
+        process.start(QStringLiteral(TROVE_PYTHON),
+                      {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                       QString::fromStdString(folder.string())});
+        process.waitForReadyRead(30000);
+        const QString line = QString::fromUtf8(process.readLine());
+        const auto match = QRegularExpression(QStringLiteral("port (\\d+)")).match(line);
+        if (match.hasMatch()) url = QStringLiteral("http://127.0.0.1:%1/").arg(match.captured(1)).toStdString();
+    }
+    ~StaticServer() {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+    QProcess process;
+    std::string url;
+};
+
+// Results text imported with the tool, published with the tool, served by a
+// static web server and downloaded through this screen with the real library:
+// the data files are the published ones, byte for byte.
+TEST_F(Download, APublishedFolderThroughTheRealLibrary) {
+    TroveDownLibrary() = {};  // bind for real
+    const std::filesystem::path source = rig.temp.Path() / "source", served = rig.temp.Path() / "served";
+    const struct {
+        const char* file;
+        const char* text;
+    } results[] = {
+        {"n3.txt",
+         "回別\t抽せん日\t曜日\t当せん番号\tストレート 口数\tストレート 当せん金額\tボックス 当せん金額\t"
+         "セット（ストレート） 当せん金額\tセット（ボックス） 当せん金額\tミニ 当せん金額\n"
+         "第6401回\t2026年12月7日\t月\t482\t95口\t91,200円\t15,200円\t53,200円\t7,600円\t9,100円\n"
+         "第6402回\t2026年12月8日\t火\t007\t120口\t88,400円\t該当なし\t44,200円\t該当なし\t8,800円\n"
+         "第6403回\t2026年12月9日\t水\t915\t77口\t102,300円\t17,000円\t59,600円\t8,500円\t10,200円\n"},
+        {"n4.txt",
+         "回別,抽せん日,当せん番号,ストレート,ボックス,セット（ストレート）,セット（ボックス）\n"
+         "第6401回,2026/12/7,3360,\"1,023,400円\",\"85,200円\",\"554,300円\",\"42,600円\"\n"
+         "第6402回,2026/12/8,9071,\"987,100円\",\"41,100円\",\"514,100円\",\"20,500円\"\n"
+         "第6403回,2026/12/9,1254,\"1,110,200円\",\"46,200円\",\"578,200円\",\"23,100円\"\n"},
+    };
+    for (const auto& r : results) {
+        const std::filesystem::path file = rig.temp.Path() / r.file;
+        std::ofstream(file, std::ios::binary) << r.text;
+        ASSERT_EQ(RunTool({QStringLiteral("--today"), QStringLiteral("2026-12-11"), QStringLiteral("--data-dir"),
+                           QString::fromStdString(source.string()), QStringLiteral("import"),
+                           QString::fromStdString(file.string())}),
+                  0);
+    }
+    ASSERT_EQ(RunTool({QStringLiteral("--data-dir"), QString::fromStdString(source.string()), QStringLiteral("publish"),
+                       QString::fromStdString(served.string()), QStringLiteral("--news"), QStringLiteral("club results")}),
+              0);
+    StaticServer server(served);
+    ASSERT_FALSE(server.url.empty());
+    ScopedEnvironment environment;
+    environment.Set("TROVEDOWN_URL", server.url);
+
+    EXPECT_TRUE(Run()) << rig.dialogs.notices.join(QStringLiteral(" | ")).toStdString();
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& [data, published] : {std::pair{"Tousen.Dat", "tousen.dat"}, std::pair{"Tousen4.Dat", "tousen4.dat"},
+                                          std::pair{"Tyusen.Dat", "tyusen.dat"}}) {
+        SCOPED_TRACE(data);
+        EXPECT_EQ(Read(data), bytes(served / published));
+        EXPECT_EQ(Read(data), bytes(source / data));
+    }
+    // 6403 records of which the last three are registered, and the notice.
+    EXPECT_EQ(Read("Tousen4.Dat").size(), 6403u * 32u);
+    std::int32_t serial = 0;
+    QString text;
+    ReadNewsText(DataFolder(rig.temp.Path()), serial, text);
+    EXPECT_EQ(serial, 1);
+    EXPECT_EQ(text, QStringLiteral("club results"));
 }
 
 }  // namespace
