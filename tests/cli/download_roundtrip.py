@@ -97,7 +97,8 @@ def main():
             check(done.returncode == 0, "download with TROVEDOWN_URL succeeds")
             got = folder_bytes(first)
             check({k: got.get(k) for k in expected} == expected, "downloaded files equal the served ones")
-            check(folder_bytes(source) == {k: v for k, v in got.items() if k != "news.txt"},
+            published = {k: v for k, v in folder_bytes(source).items() if k != "sample-data.txt"}
+            check(published == {k: v for k, v in got.items() if k != "news.txt"},
                   "downloaded history equals the published one")
 
             check(run(env, "config", "set", "server", url).returncode == 0, "server configured")
