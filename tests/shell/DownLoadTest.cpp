@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-#include "DownLoad.h"
 #include "Dialogs.h"
+#include "DownLoad.h"
 #include "LotteryFiles.h"
 #include "NewsNotice.h"
 #include "ShellRig.h"
