@@ -91,11 +91,14 @@ Commands:
                                  server (the download server's address,
                                  http:// or https://, host, optional port and
                                  path; "" for none) or sounds (true or false)
-  download                       refresh the calendar, both result files and
+  download [--replace-sample]    refresh the calendar, both result files and
                                  the news from the download server
                                  (TROVEDOWN_URL, else the setting server); the
                                  files are backed up into TroveData_Backup and
-                                 put back when any file fails
+                                 put back when any file fails. Into a folder of
+                                 sample data only with --replace-sample, which
+                                 moves it into Sample_Backup once every file
+                                 has come
   calendar --until YYYY-MM-DD    extend the draw calendar up to that date: a
                                  draw Monday to Friday, none from Dec 31 to
                                  Jan 3, except the days listed in the data
@@ -133,7 +136,7 @@ const std::vector<CommandEntry>& Commands() {
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},
         {{"past", {"--game", "--method", "--last"}, {"--json"}, 0}, PastCommand},
         {{"config", {}, {}, 3}, ConfigCommand},
-        {{"download", {}, {}, 0}, DownloadCommand},
+        {{"download", {}, {"--replace-sample"}, 0}, DownloadCommand},
         {{"calendar", {"--until"}, {}, 0}, CalendarCommand},
         {{"publish", {"--news"}, {}, 1}, PublishCommand},
     };

@@ -101,7 +101,8 @@ void NoteSampleData(const CliContext& c);
 // For a command that brings real results into the data folder (import,
 // download): false when the folder holds no sample data; true when it does and
 // --replace-sample was given, so the caller moves it aside under its lock with
-// MoveSampleDataAside; otherwise a UsageError that asks for --replace-sample.
+// MoveSampleDataAside (download: SetSampleDataAsideAfterDownload, once every
+// file has come); otherwise a UsageError that asks for --replace-sample.
 bool SampleDataToReplace(const CliContext& c);
 // Moves the sample data into Sample_Backup (ReplaceSampleData) and says so;
 // a DataError when it cannot. The caller holds the folder's lock.

@@ -13,6 +13,7 @@
 
 #include "CliCommands.h"
 #include "DownloadBackup.h"
+#include "SampleHistory.h"
 #include "SettingsFile.h"
 #include "TroveDown.h"
 
@@ -204,6 +205,9 @@ int DownloadCommand(const CliContext& c) {
         std::filesystem::create_directories(c.folder.Root(), ec);
     }
     RequireReadableFolder(c.folder);
+    // Sample data goes into Sample_Backup only once every file has come, so a
+    // failed download leaves it, its marker and Sample_Backup as they were.
+    const bool replaceSample = SampleDataToReplace(c);
     const std::string root = c.folder.Root().string();
     const FolderLock lock = LockDataFolder(c.folder, "cannot write into data folder " + root);
     DownloadBackup backup;
@@ -234,7 +238,16 @@ int DownloadCommand(const CliContext& c) {
             " (the server could not be reached, did not have the file, its certificate was "
             "refused or the transfer broke off); the data files are as they were");
     }
+    const std::string samples = (c.folder.Root() / std::string(kSampleBackupFolder)).string();
+    if (replaceSample) {
+        if (const auto error = SetSampleDataAsideAfterDownload(c.folder, backup)) {
+            RestoreAfterFailedDownload(c.folder, backup);
+            throw DataError("cannot move the sample data into " + samples + ": " + error.message() +
+                            "; the data files are as they were");
+        }
+    }
     c.out << "downloaded the results and the calendar from " << address << " into " << root << '\n';
+    if (replaceSample) c.out << "The sample data are kept in " << samples << ".\n";
     return kExitOk;
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "SampleHistory.h"
+
 namespace digitrove {
 namespace {
 
@@ -63,6 +65,37 @@ void RestoreAfterFailedDownload(const DataFolder& folder, const DownloadBackup& 
             if (target != original) std::filesystem::rename(target, original, ec);
         }
     }
+}
+
+std::error_code SetSampleDataAsideAfterDownload(const DataFolder& folder, const DownloadBackup& backup) {
+    namespace fs = std::filesystem;
+    if (!IsSampleFolder(folder)) return {};
+    const fs::path target = folder.Root() / std::string(kSampleBackupFolder);
+    // The copies are gathered beside it first: an earlier Sample_Backup goes
+    // only once they are all there.
+    const fs::path gathered = folder.Root() / (std::string(kSampleBackupFolder) + ".new");
+    std::error_code ec;
+    fs::remove_all(gathered, ec);
+    if (ec) return ec;
+    fs::create_directory(gathered, ec);
+    if (ec) return ec;
+    const auto giveUp = [&gathered](std::error_code error) {
+        std::error_code ignored;
+        fs::remove_all(gathered, ignored);
+        return error;
+    };
+    for (std::size_t i = 0; i < kDownloadedDataFiles.size(); ++i) {
+        if (!backup.existed[i]) continue;
+        const fs::path copy = BackupFolder(folder) / std::string(kDownloadedDataFiles[i].program);
+        if ((ec = CopyOver(copy, gathered / backup.names[i]))) return giveUp(ec);
+    }
+    fs::remove_all(target, ec);
+    if (ec) return giveUp(ec);
+    fs::rename(gathered, target, ec);
+    if (ec) return giveUp(ec);
+    const fs::path marker = folder.Resolve(kSampleMarkerFileName);
+    fs::rename(marker, target / marker.filename(), ec);
+    return ec;
 }
 
 }  // namespace digitrove

@@ -44,4 +44,12 @@ std::error_code BackUpBeforeDownload(const DataFolder& folder, DownloadBackup& b
 // News.txt is left as it is.
 void RestoreAfterFailedDownload(const DataFolder& folder, const DownloadBackup& backup);
 
+// After a successful download into a folder of sample data, under its lock:
+// makes Sample_Backup (replacing an earlier one) of the backup's copies of the
+// sample files and then moves the marker into it, so that the folder holds the
+// downloaded history alone, as after ReplaceSampleData. The sample files move
+// only once the download has succeeded, so a failed one leaves the folder as it
+// was. A folder without the marker is left as it is.
+std::error_code SetSampleDataAsideAfterDownload(const DataFolder& folder, const DownloadBackup& backup);
+
 }  // namespace digitrove

@@ -36,14 +36,6 @@ QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-QString SampleQuestion() {
-    return QStringLiteral(
-               "いまのデータは架空のサンプルデータです。\n"
-               "サンプルデータは %1 "
-               "フォルダーに移し、履歴は取り込む結果から始めます。よろしいですか？")
-        .arg(Text(std::string(kSampleBackupFolder)));
-}
-
 // The tables an import plans on: nothing when the samples go first.
 DataFileError LoadCurrent(LotteryTables& tables, GameKind kind, bool sample) {
     if (sample) {

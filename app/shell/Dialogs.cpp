@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <string>
 
+#include "SampleHistory.h"
 #include "ShellContext.h"
 
 namespace digitrove {
@@ -48,6 +50,14 @@ void QtDialogs::Notify(QWidget* parent, const QString& text) {
 
 QString FolderInUseText() {
     return QStringLiteral("データフォルダを他のプログラムが使用中です。しばらくしてからもう一度お試しください。");
+}
+
+QString SampleQuestion() {
+    return QStringLiteral(
+               "いまのデータは架空のサンプルデータです。\n"
+               "サンプルデータは %1 "
+               "フォルダーに移し、履歴は取り込む結果から始めます。よろしいですか？")
+        .arg(QString::fromStdString(std::string(kSampleBackupFolder)));
 }
 
 }  // namespace digitrove

@@ -36,4 +36,8 @@ public:
 // is writing into the data folder, so nothing was written.
 QString FolderInUseText();
 
+// The question before real results (an import, a download) take the place of
+// generated sample data, which moves into Sample_Backup.
+QString SampleQuestion();
+
 }  // namespace digitrove

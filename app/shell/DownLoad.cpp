@@ -17,6 +17,7 @@
 #include "FolderLock.h"
 #include "MainForm.h"
 #include "PictureButton.h"
+#include "SampleHistory.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "UserSettings.h"
@@ -29,8 +30,8 @@ namespace digitrove {
 // deleted while it runs, puts the files back all the same, and deletes itself.
 class DownloadJob : public QObject {
 public:
-    DownloadJob(DownLoad* screen, const DownloadBackup& backup, FolderLock lock)
-        : screen_(screen), backup_(backup), lock_(std::move(lock)) {}
+    DownloadJob(DownLoad* screen, const DownloadBackup& backup, FolderLock lock, bool replaceSample)
+        : screen_(screen), backup_(backup), replaceSample_(replaceSample), lock_(std::move(lock)) {}
 
     // Called on the worker thread, from inside the library's call.
     static int16_t Report(const QString& fileName, int32_t received, int32_t total) {
@@ -78,10 +79,22 @@ private:
     }
 
     void End() {
-        const bool succeeded = result_ != 0;
+        bool succeeded = result_ != 0;
         if (!succeeded) {
             if (screen_) Shell().dialogs->Notify(screen_, QStringLiteral("ダウンロードを中止しました。"));
             RestoreAfterFailedDownload(Shell().folder, backup_);
+        } else if (replaceSample_) {
+            // Every file has come: only now do the samples move aside.
+            if (const std::error_code error = SetSampleDataAsideAfterDownload(Shell().folder, backup_)) {
+                if (screen_) {
+                    Shell().dialogs->Warn(
+                        screen_, QStringLiteral("サンプルデータを %1 フォルダーに移せなかったため、データを元に戻しました。\n%2")
+                                     .arg(QString::fromStdString(std::string(kSampleBackupFolder)),
+                                          QString::fromStdString(error.message())));
+                }
+                RestoreAfterFailedDownload(Shell().folder, backup_);
+                succeeded = false;
+            }
         }
         lock_.reset();  // the files are whole again: other writers may come
         busy_.reset();
@@ -95,6 +108,7 @@ private:
     static inline std::atomic<DownloadJob*> running_{nullptr};
     QPointer<DownLoad> screen_;
     const DownloadBackup backup_;
+    const bool replaceSample_;  // the folder held sample data, and the user said Yes
     std::atomic<bool> stop_{false};
     std::atomic<int16_t> result_{0};
     QThread* thread_ = nullptr;
@@ -196,6 +210,12 @@ void DownLoad::Timer1_Timer() {
     if (busy_ || DownloadJob::Running() || !isVisible()) return;
     busy_ = true;
     const DataFolder& folder = Shell().folder;
+    // Real results take the place of sample data only when the user says so.
+    const bool replaceSample = IsSampleFolder(folder);
+    if (replaceSample && !Shell().dialogs->AskYesNo(this, SampleQuestion())) {
+        Finish(false);
+        return;
+    }
     // No other writer comes between the backup, the download and the restore.
     FolderLock lock(folder.Root());
     if (!lock.Held()) {
@@ -214,7 +234,7 @@ void DownLoad::Timer1_Timer() {
     }
 
     // The library's call runs on a worker thread; the job ends this screen.
-    job_ = new DownloadJob(this, backup, std::move(lock));
+    job_ = new DownloadJob(this, backup, std::move(lock), replaceSample);
     job_->Start();
 }
 

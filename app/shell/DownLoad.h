@@ -32,7 +32,8 @@ bool BindTroveDown(QString& error);
 
 // The download screen: backs the data files up, runs the library with a
 // progress label and bar, lets the user stop it, and puts the backup back
-// when the download did not succeed. The library's blocking call runs on a
+// when the download did not succeed. Into a folder of sample data it first
+// asks, and moves the samples into Sample_Backup once every file has come. The library's blocking call runs on a
 // worker thread; its reports reach the window as queued signals, and the
 // window's stop reaches the library as the callback's result.
 class DownLoad : public QDialog {

@@ -90,6 +90,7 @@ void Init::OfferDownload() {
         } else if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
             DownLoad download(menu);
             download.exec();
+            menu->RefreshSampleBadge();  // the samples may have moved aside
             ShowNewsIfNew(menu);
         }
     }

@@ -124,6 +124,8 @@ void MainForm::Load() {
     unsetCursor();
 }
 
+void MainForm::RefreshSampleBadge() { sampleBadge_->Refresh(); }
+
 void MainForm::CmdButton_Click(int area) {
     if (IsAnimating()) return;  // a window is opening or closing
     if (screen_) return;        // one main screen at a time

@@ -39,6 +39,9 @@ public:
     // The screen opened last, while it is open.
     MainScreen* OpenScreen() const { return screen_; }
 
+    // Shows or hides the sample-data badge by the data folder as it is now.
+    void RefreshSampleBadge();
+
 public slots:
     void CmdButton_Click(int area);
     // The small button in the corner and Ctrl+,: the settings window.

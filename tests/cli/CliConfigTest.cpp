@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CliCommands.h"
+#include "DataFolder.h"
 #include "TempFolder.h"
+#include "TroveServer.h"
 
 using namespace digitrove;
 
@@ -129,6 +132,101 @@ TEST_F(CliConfig, DownloadWithoutAUsableServerTouchesNothing) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_EQ(data.Read("Tousen.Dat"), (std::vector<std::uint8_t>{1, 2, 3}));
         EXPECT_FALSE(std::filesystem::exists(data.Path() / "TroveData_Backup"));
+    }
+}
+
+// Every file under the folder by its path there, but the download's own
+// backup and the lock: what a refused or failed download must not change.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != decltype(it)(); ++it) {
+        const std::string name = std::filesystem::relative(it->path(), root).string();
+        if (name == "TroveData_Backup") {
+            it.disable_recursion_pending();
+        } else if (it->is_regular_file() && name != ".digitrove.lock") {
+            std::ifstream in(it->path(), std::ios::binary);
+            files[name] = {std::istreambuf_iterator<char>(in), {}};
+        }
+    }
+    return files;
+}
+
+// The names whose bytes differ between two such maps (or that only one has),
+// so that a failure names the files rather than printing them.
+std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.contains(name) || b.at(name) != bytes) names += name + ' ';
+    for (const auto& [name, bytes] : b)
+        if (!a.contains(name)) names += name + ' ';
+    return names;
+}
+
+// A download into a folder of sample data from a server on 127.0.0.1: refused
+// without --replace-sample; with it the samples and their marker go into
+// Sample_Backup (an earlier one replaced) once every file has come, and a
+// failed download leaves the folder, Sample_Backup too, as it was.
+TEST_F(CliConfig, DownloadIntoSampleDataNeedsReplaceSample) {
+    const std::map<std::string, std::string> served = {{"tousen.dat", std::string(1200, 'x')},
+                                                       {"tousen4.dat", std::string(700, 'y')},
+                                                       {"tyusen.dat", std::string(16, '\0')},
+                                                       {"news.txt", "5\r\nreal\r\n"}};
+    TroveServer server;
+    ScopedEnvironment environment;
+    environment.Set("TROVEDOWN_URL", server.Url());
+    environment.Unset("http_proxy");
+    environment.Unset("all_proxy");
+    environment.Set("no_proxy", "127.0.0.1");
+    const struct {
+        const char* name;
+        bool replaceSample;
+        bool withdrawn;  // the server lacks tyusen.dat
+        int status;
+        const char* message;
+    } cases[] = {
+        {"without --replace-sample", false, false, 2,
+         "holds generated sample data; nothing written (add --replace-sample"},
+        {"a file the server lacks", true, true, 1, "failed at tyusen.dat"},
+        {"with --replace-sample", true, false, 0, "The sample data are kept in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        const std::string dir = data.Path().string();
+        ASSERT_EQ(RunCli({"--data-dir", dir, "--today", "2026-12-12", "sample-data"}).status, 0);
+        std::filesystem::create_directory(data.Path() / "Sample_Backup");
+        data.Write("Sample_Backup/older.txt", {'o'});
+        const auto before = FolderFiles(data.Path());
+        for (const auto& [name, bytes] : served) server.Serve(name, {bytes.begin(), bytes.end()});
+        if (c.withdrawn) server.Withdraw("tyusen.dat");
+        server.ClearLog();
+
+        std::vector<std::string> args = {"--data-dir", dir, "download"};
+        if (c.replaceSample) args.push_back("--replace-sample");
+        const auto result = RunCli(args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE((c.status == 0 ? result.out : result.err).find(c.message), std::string::npos)
+            << result.out << result.err;
+        if (c.status != 0) {
+            EXPECT_EQ(Differences(FolderFiles(data.Path()), before), "");
+            if (!c.replaceSample) {
+                EXPECT_TRUE(server.Requests().empty());
+            }
+            continue;
+        }
+        const DataFolder folder(data.Path());
+        EXPECT_FALSE(folder.Contains("SAMPLE-DATA.txt"));
+        for (const auto& [name, bytes] : served) {
+            std::ifstream in(folder.Resolve(name), std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes) << name;
+        }
+        std::map<std::string, std::string> kept;
+        for (const char* name : {"SAMPLE-DATA.txt", "Tousen.Dat", "Tousen4.Dat", "Tyusen.Dat"})
+            kept["Sample_Backup/" + std::string(name)] = before.at(name);
+        std::map<std::string, std::string> backup;
+        for (const auto& [name, bytes] : FolderFiles(data.Path()))
+            if (name.rfind("Sample_Backup/", 0) == 0) backup[name] = bytes;
+        EXPECT_EQ(Differences(backup, kept), "");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "Dialogs.h"
 #include "DownLoad.h"
 #include "LotteryFiles.h"
 #include "NewsNotice.h"
@@ -276,6 +277,76 @@ TEST_F(Download, StartUpWithoutADrawAheadOffersTheDownload) {
         const auto tousen = fresh.temp.Read(folder.Resolve("Tousen.Dat").filename().string());
         EXPECT_EQ(std::string(tousen.begin(), tousen.end()), FakeLibrary::served["tousen.dat"]);
     }
+}
+
+// A download into a folder of sample data asks first, as the import window
+// does: No downloads nothing; Yes downloads, then moves the samples and their
+// marker into Sample_Backup (an earlier one replaced); a download that does
+// not succeed leaves the samples, the marker and Sample_Backup as they were.
+TEST_F(Download, IntoSampleDataAsksFirstAndLosesNothing) {
+    const struct {
+        const char* name;
+        bool yes;   // the answer to the question
+        bool stop;  // the user stops the download during the second file
+    } cases[] = {{"No", false, false}, {"Yes", true, false}, {"YesThenStopped", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig fresh;  // a folder of its own for each case
+        const auto read = [&fresh](const std::string& name) {
+            const auto path = DataFolder(fresh.temp.Path()).Resolve(name);
+            const auto bytes = fresh.temp.Read(std::filesystem::relative(path, fresh.temp.Path()).string());
+            return std::string(bytes.begin(), bytes.end());
+        };
+        for (const auto& [name, bytes] : before) fresh.temp.Write(name, {bytes.begin(), bytes.end()});
+        fresh.temp.Write("SAMPLE-DATA.txt", {'S'});
+        std::filesystem::create_directory(fresh.temp.Path() / "Sample_Backup");
+        fresh.temp.Write("Sample_Backup/older.txt", {'o'});
+        fresh.dialogs.answers = {c.yes};
+        FakeLibrary::urls.clear();
+        FakeLibrary::onReport = [&c](const std::string& name, int) {
+            if (c.stop && name == "tousen4.dat") Press(QApplication::activeModalWidget(), "ReturnButton");
+        };
+        const bool succeeded = c.yes && !c.stop;
+        EXPECT_EQ(Run(), succeeded);
+        EXPECT_EQ(fresh.dialogs.questions, QStringList{SampleQuestion()});
+        EXPECT_EQ(FakeLibrary::urls.size(), c.yes ? 1u : 0u);  // the library runs after Yes only
+        const DataFolder folder(fresh.temp.Path());
+        EXPECT_EQ(folder.Contains("SAMPLE-DATA.txt"), !succeeded);
+        EXPECT_EQ(std::filesystem::exists(fresh.temp.Path() / "Sample_Backup" / "older.txt"), !succeeded);
+        EXPECT_EQ(std::filesystem::exists(fresh.temp.Path() / "Sample_Backup" / "SAMPLE-DATA.txt"), succeeded);
+        for (const auto& [name, bytes] : before) {
+            if (succeeded) {
+                EXPECT_EQ(read("Sample_Backup/" + name), bytes) << name;
+            } else {
+                EXPECT_EQ(read(name), bytes) << name;
+                EXPECT_FALSE(std::filesystem::exists(fresh.temp.Path() / "Sample_Backup" / name)) << name;
+            }
+        }
+        if (succeeded) {
+            EXPECT_EQ(read("Tousen.Dat"), FakeLibrary::served["tousen.dat"]);
+        }
+    }
+}
+
+// The start-up's download into a folder of sample data: both questions, and
+// the menu's sample badge gone once the samples have moved aside.
+TEST_F(Download, StartUpIntoSampleDataAsksAndHidesTheBadge) {
+    ASSERT_FALSE(ReplaceDataFile(DataFolder(rig.temp.Path()), "Tyusen.Dat", PackTyusenFile(std::vector<double>{40000.0, 47000.0})));
+    std::filesystem::remove(rig.temp.Path() / "Tousen.Dat");
+    std::filesystem::remove(rig.temp.Path() / "Tousen4.Dat");
+    rig.temp.Write("SAMPLE-DATA.txt", {'S'});
+    rig.dialogs.answers = {true, true};
+    rig.ConfigureServer();
+    FakeLibrary::served["tyusen.dat"] = std::string(8, '\0');
+    FakeLibrary::served["news.txt"] = "0\r\n";  // no notice to close
+    MainForm* menu = rig.StartUp();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(rig.dialogs.questions, (QStringList{DownloadQuestion(), SampleQuestion()}));
+    EXPECT_FALSE(DataFolder(rig.temp.Path()).Contains("SAMPLE-DATA.txt"));
+    EXPECT_TRUE(std::filesystem::exists(rig.temp.Path() / "Sample_Backup" / "Tyusen.Dat"));
+    auto* badge = menu->findChild<QWidget*>(QStringLiteral("SampleBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isVisible());
 }
 
 // The library learns the configured server through TROVEDOWN_URL, set right

@@ -14,7 +14,8 @@ import test_desktop as desk
 import xharness as xh
 
 SERVER_SCRIPT = None
-DATA_FILES = ("Tousen.Dat", "Tousen4.Dat", "Tyusen.Dat")
+DATA_FILES = ("Tousen.Dat", "Tousen4.Dat", "Tyusen.Dat", "SAMPLE-DATA.txt")
+SCREEN_SIZE = (449, 200)
 
 
 def read(path):
@@ -55,7 +56,11 @@ class DownloadCloseTest(desk.DesktopTest):
         question = app.wait_window(title=desk.TITLE, exclude={menu})
         app.press_keys(question, "Return")  # Yes
         app.wait_gone(question)
-        screen = app.wait_window(title=desk.TITLE, exclude={menu, question})
+        screen = app.wait_window(title=desk.TITLE, size=SCREEN_SIZE, exclude={menu, question})
+        # The folder holds sample data: the screen asks before it downloads.
+        samples = app.wait_window(title=desk.TITLE, exclude={menu, question, screen})
+        app.press_keys(samples, "Return")  # Yes
+        app.wait_gone(samples)
 
         def asked_second_file():
             try:
@@ -66,7 +71,7 @@ class DownloadCloseTest(desk.DesktopTest):
         xh.wait_until(asked_second_file, 20, "the download of the second file")
         self.x.close_window(screen)  # acts as the stop button; the library is waiting for the server
         # The library gives up on the silent server; the stop message comes.
-        message = app.wait_window(title=desk.TITLE, exclude={menu, question, screen}, timeout=30)
+        message = app.wait_window(title=desk.TITLE, exclude={menu, question, screen, samples}, timeout=30)
         app.press_keys(message, "Return")
         xh.wait_until(lambda: not app.alive() or (screen not in app.windows() and message not in app.windows()),
                       20, "the download screen to close")
@@ -74,6 +79,7 @@ class DownloadCloseTest(desk.DesktopTest):
         xh.wait_until(lambda: self.x.is_viewable(menu), 20, "the menu")
         for name in DATA_FILES:
             self.assertEqual(read(os.path.join(self.folder, name)), originals[name], name)
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "Sample_Backup")))
         self.close_menu_and_expect_exit(app, menu)
 
 
