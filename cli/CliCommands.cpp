@@ -224,7 +224,7 @@ void NoteSampleData(const CliContext& c) {
     if (!IsSampleFolder(c.folder)) return;
     c.err << "note: " << c.folder.Root().string()
           << " holds generated sample data (made-up results, not real ones); import real results "
-             "with 'digitrove-cli import --replace-sample'\n";
+             "with 'digitrove-cli import --replace-sample' or 'digitrove-cli download --replace-sample'\n";
 }
 
 bool SampleDataToReplace(const CliContext& c) {

@@ -116,14 +116,15 @@ SampleHistory MakeSampleHistory(const SampleHistoryOptions& options) {
 std::string_view SampleMarkerText() {
     return "サンプルデータ\n"
            "このフォルダーの当選結果は、プログラムを試すために作った架空のデータです。実際の抽せん結果ではありません。\n"
-           "本当の結果を取り込むと（「当選結果一覧」の「結果の取り込み」、または digitrove-cli import --replace-sample）、\n"
-           "サンプルデータは Sample_Backup フォルダーに移され、履歴は取り込んだ結果から始まります。\n"
+           "本当の結果を取り込むかダウンロードすると（「当選結果一覧」の「結果の取り込み」、または\n"
+           "digitrove-cli import --replace-sample / download --replace-sample）、\n"
+           "サンプルデータは Sample_Backup フォルダーに移され、履歴は本当の結果から始まります。\n"
            "\n"
            "Sample data\n"
            "The results in this folder are generated sample data for trying the program: made-up results,\n"
-           "not real ones. Importing real results (the results table's import window, or\n"
-           "digitrove-cli import --replace-sample) moves the sample data into the Sample_Backup folder\n"
-           "and starts the history from the imported results.\n";
+           "not real ones. Importing or downloading real results (the results table's import window,\n"
+           "digitrove-cli import --replace-sample or download --replace-sample) moves the sample data\n"
+           "into the Sample_Backup folder and starts the history from the real results.\n";
 }
 
 std::error_code WriteSampleHistory(const DataFolder& folder, const SampleHistory& history) {

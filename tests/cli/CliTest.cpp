@@ -38,7 +38,7 @@ std::string ReadText(const std::filesystem::path& path) {
 std::string SampleNote(const std::string& folder) {
     return "note: " + folder +
            " holds generated sample data (made-up results, not real ones); import real results with "
-           "'digitrove-cli import --replace-sample'\n";
+           "'digitrove-cli import --replace-sample' or 'digitrove-cli download --replace-sample'\n";
 }
 
 class CliTest : public testing::Test {
