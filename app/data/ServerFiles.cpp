@@ -1,9 +1,6 @@
 #include "ServerFiles.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -14,33 +11,10 @@
 #include "LotteryTables.h"
 #include "OleDate.h"
 #include "ResultEntry.h"
+#include "TextEncoding.h"
 
 namespace digitrove {
 namespace {
-
-// UTF-8 to code page 932; empty when a character has no place in it.
-std::optional<std::string> Utf8ToCp932(std::string_view text) {
-    const iconv_t cd = ::iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string in(text), out;
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    bool ok = true;
-    while (inLeft > 0) {
-        char buffer[4096];
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, sizeof buffer - outLeft);
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            ok = false;
-            break;
-        }
-    }
-    ::iconv_close(cd);
-    if (!ok) return std::nullopt;
-    return out;
-}
 
 // Line breaks of any kind as CR LF.
 std::string WithCrLf(std::string_view text) {

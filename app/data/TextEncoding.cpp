@@ -44,8 +44,12 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
-    const iconv_t cd = ::iconv_open("UTF-8", "CP932");
+namespace {
+
+// `bytes` converted from one character set to another; empty when they are not
+// valid in the first, or a character has no place in the second.
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view bytes) {
+    const iconv_t cd = ::iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string in(bytes);
     std::string out;
@@ -59,13 +63,23 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
         const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         out.append(buffer, sizeof buffer - outLeft);
         if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            ok = false;  // EILSEQ or EINVAL: not code page 932, or cut off in a character
+            ok = false;  // EILSEQ or EINVAL: not valid input, cut off in a character, or no place for it
             break;
         }
     }
     ::iconv_close(cd);
     if (!ok) return std::nullopt;
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
+    return Convert("UTF-8", "CP932", bytes);
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view text) {
+    return Convert("CP932", "UTF-8", text);
 }
 
 }  // namespace digitrove

@@ -14,4 +14,8 @@ bool IsValidUtf8(std::string_view bytes);
 // are not valid code page 932 text.
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
 
+// UTF-8 to code page 932; empty when the text is not valid UTF-8 or a character
+// has no place in code page 932.
+std::optional<std::string> Utf8ToCp932(std::string_view text);
+
 }  // namespace digitrove

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "CliCommands.h"
+#include "CliRun.h"
 #include "LotteryFiles.h"
 #include "OleDate.h"
 #include "TempFolder.h"
@@ -13,12 +14,6 @@ using namespace digitrove;
 
 namespace {
 
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 class CliCalendar : public testing::Test {
 protected:
     TempFolder temp;
@@ -26,9 +21,7 @@ protected:
 
     CliResult Run(const char* today, std::vector<std::string> args) const {
         args.insert(args.begin(), {"--data-dir", temp.Path().string(), "--today", today});
-        std::ostringstream out, err;
-        const int status = cli::Run(args, out, err);
-        return {status, out.str(), err.str()};
+        return RunCli(args);
     }
     void WriteCalendar(const std::vector<std::string>& days) const {
         std::vector<double> dates;

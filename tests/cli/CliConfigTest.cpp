@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CliCommands.h"
+#include "CliRun.h"
 #include "DataFolder.h"
 #include "TempFolder.h"
 #include "TroveServer.h"
@@ -13,18 +14,6 @@
 using namespace digitrove;
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class CliConfig : public testing::Test {
 protected:

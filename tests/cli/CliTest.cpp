@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CliCommands.h"
+#include "CliRun.h"
 #include "LotteryFiles.h"
 #include "RawBytes.h"
 #include "TempFolder.h"
@@ -17,18 +18,6 @@
 using namespace digitrove;
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -484,6 +484,13 @@ TEST(TextEncoding, Utf8ValidityAndCodePage932) {
     EXPECT_EQ(Cp932ToUtf8("abc,123"), "abc,123");
     EXPECT_EQ(Cp932ToUtf8("\x81\x20"), std::nullopt);
     EXPECT_EQ(Cp932ToUtf8("\x89"), std::nullopt);  // cut off in a character
+
+    // And back: what code page 932 holds returns as it was; what it cannot hold
+    // (an emoji) or text that is not UTF-8 gives nothing.
+    for (const char* text : {"回数", "ｽﾄﾚｰﾄ", "第6401回 ９０，０００円\r\n", ""})
+        EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(text).value_or("?")), text) << text;
+    EXPECT_EQ(Utf8ToCp932("\xF0\x9F\x8E\xB2"), std::nullopt);
+    EXPECT_EQ(Utf8ToCp932("\xC0\xAF"), std::nullopt);
 }
 
 }  // namespace
