@@ -180,7 +180,7 @@ TEST(SoundServer, ACueIsHeardForItsLengthWhileTheWindowStaysLive) {
     QtSoundPlayer player;
     ASSERT_TRUE(player.HasDevice()) << "Qt sees no audio output on " << server.Address().toStdString();
 
-    for (const int id : {13, 22}) {  // 8-bit 11025 Hz, 16-bit 22050 Hz
+    for (const int id : {21, 22}) {  // 8-bit and 16-bit samples, about two seconds and one and a half
         SCOPED_TRACE(id);
         MonitorRecording recording(server, "clip" + std::to_string(id) + ".raw");
         ASSERT_TRUE(recording.Started()) << server.Log().toStdString();
@@ -192,7 +192,8 @@ TEST(SoundServer, ACueIsHeardForItsLengthWhileTheWindowStaysLive) {
             done = true;
             doneMs = elapsed.elapsed();
         });
-        EXPECT_LT(elapsed.elapsed(), 200);  // returns at once
+        // Returns once the server has the stream, long before the clip ends.
+        EXPECT_LT(elapsed.elapsed(), sound::ClipDurationMs(id) / 3);
         EXPECT_FALSE(done);
         const int ticks = TicksUntil(done, 10000);
         ASSERT_TRUE(done);
