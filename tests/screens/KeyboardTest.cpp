@@ -58,7 +58,7 @@ public:
     static void Activate(QWidget* window) {
         window->activateWindow();
         QApplication::setActiveWindow(window);
-        QTRY_VERIFY(window->isActiveWindow());
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }));
     }
     // A key as the window's focus would get it (the window itself when nothing has the focus).
     static void Key(QWidget* window, int key) {
@@ -199,7 +199,8 @@ TEST(KeyboardEscape, ActsAsTheReturnButton) {
         QWidget* screen = k.Open(area);
         const QPointer<QWidget> alive(screen);
         Keyboard::Key(screen, Qt::Key_Escape);
-        QTRY_VERIFY(alive.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&alive] { return alive.isNull(); }));
+        ASSERT_FALSE(k.Sounds().empty());
         EXPECT_EQ(k.Sounds().front(), 13);
         EXPECT_TRUE(k.menu->isVisible());
         EXPECT_EQ(k.menu->OpenScreen(), nullptr);
