@@ -85,7 +85,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->modifiers() == Qt::NoModifier && screen_->TableKey(event->key())) return;
+        if (event->modifiers() == Qt::NoModifier && screen_->TableKey(event->key())) {
+            if (!markShown_) {
+                markShown_ = true;  // the keyboard is in use here
+                screen_->update();
+            }
+            return;
+        }
         QWidget::keyPressEvent(event);
     }
     void wheelEvent(QWheelEvent* event) override {
@@ -97,13 +103,18 @@ protected:
     }
     // The focus mark goes round the table, drawn by the screen.
     void focusInEvent(QFocusEvent* event) override {
+        markShown_ = FocusMarkShown(markShown_, event->reason(), true);
         QWidget::focusInEvent(event);
         screen_->update();
     }
     void focusOutEvent(QFocusEvent* event) override {
+        markShown_ = FocusMarkShown(markShown_, event->reason(), false);
         QWidget::focusOutEvent(event);
         screen_->update();
     }
+
+public:
+    bool markShown_ = false;
 
 private:
     TousenDsp3* screen_;
@@ -377,7 +388,7 @@ void TousenDsp3::WheelRows(int rows) { VScroll1->setValue(VScroll1->value() + ro
 void TousenDsp3::paintEvent(QPaintEvent* event) {
     MainScreen::paintEvent(event);
     const Panel& panel = PanelOf(Shell().gameKind);
-    if (!panel.widget->hasFocus()) return;
+    if (!panel.widget->hasFocus() || !static_cast<const ResultsPanel*>(panel.widget)->markShown_) return;
     // Round the table and its scroll bar, just outside them.
     QPainter painter(this);
     const QRect around = panel.widget->geometry().united(VScroll1->geometry()).adjusted(-5, -5, 5, 5);

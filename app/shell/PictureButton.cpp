@@ -55,7 +55,28 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
+bool FocusMarkShown(bool shownBefore, Qt::FocusReason reason, bool gained) {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return shownBefore;
+    return gained && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    markShown_ = FocusMarkShown(markShown_, event->reason(), true);
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    markShown_ = FocusMarkShown(markShown_, event->reason(), false);
+    QLabel::focusOutEvent(event);
+    update();
+}
+
 void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if (!markShown_) {
+        markShown_ = true;  // the keyboard is in use here
+        update();
+    }
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -71,7 +92,7 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
 
 void PictureButton::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (!hasFocus()) return;
+    if (!hasFocus() || !markShown_) return;
     QPainter painter(this);
     DrawFocusMark(painter, rect());
 }

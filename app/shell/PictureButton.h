@@ -6,8 +6,8 @@
 namespace digitrove {
 
 // A picture that reacts to clicks, or (without a picture) a transparent click area.
-// Tab reaches it and then shows a focus mark; Enter and Space press it as a
-// click does. Screen readers see a button with the name and description given.
+// Tab reaches it and then shows a focus mark (FocusMarkShown); Enter and Space
+// press it as a click does. Screen readers see a button with the name and description given.
 class PictureButton : public QLabel {
     Q_OBJECT
 public:
@@ -27,6 +27,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool markShown_ = false;
 };
 
 // A clickable picture at a place, sized to the picture.
@@ -48,5 +53,12 @@ void SetTabChain(std::initializer_list<QWidget*> widgets);
 
 // Draws the program's focus mark inside `rect` of a widget.
 void DrawFocusMark(QPainter& painter, const QRect& rect);
+
+// Whether a control that gains or loses the focus for `reason` shows the
+// focus mark, given whether it showed it before: as keyboard cues go, the mark
+// shows once the keyboard is used (Tab, Shift+Tab, a key on the control), not
+// for a mouse click or the focus a window gives its first control when it
+// opens, and it stays while the window is away and back.
+bool FocusMarkShown(bool shownBefore, Qt::FocusReason reason, bool gained);
 
 }  // namespace digitrove

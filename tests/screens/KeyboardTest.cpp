@@ -236,7 +236,7 @@ TEST(KeyboardEscape, OnADialogPressesItsReturnButton) {
 
 // ---- the focus mark ----
 
-TEST(KeyboardFocusMark, TheFocusedControlIsMarked) {
+TEST(KeyboardFocusMark, TheControlTheKeyboardReachedIsMarked) {
     struct Case {
         int area;
         const char* control;
@@ -248,9 +248,12 @@ TEST(KeyboardFocusMark, TheFocusedControlIsMarked) {
         QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(c.control));
         // The window's pixels round the control: a mark drawn outside it shows too.
         const QRect around = control->geometry().adjusted(-6, -6, 6, 6).translated(control->parentWidget()->mapTo(window, QPoint()));
+        // The focus a window gives its first control as it opens shows no mark until the keyboard is used.
+        const QImage atOpen = window->grab(around).toImage();
         if (control->hasFocus()) Keyboard::Key(window, Qt::Key_Tab);
         ASSERT_FALSE(control->hasFocus());
         const QImage plain = window->grab(around).toImage();
+        EXPECT_EQ(atOpen, plain);
         for (int i = 0; i < 20 && !control->hasFocus(); ++i) Keyboard::Key(window, Qt::Key_Tab);
         ASSERT_TRUE(control->hasFocus());
         EXPECT_NE(window->grab(around).toImage(), plain);
