@@ -107,6 +107,9 @@ GraphPrintDialog::GraphPrintDialog(int rangeMode, QWidget* parent)
     back->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Return)));
     back->setGeometry(256, 172, 116, 69);
     connect(back, &PictureButton::clicked, this, &GraphPrintDialog::ReturnButton_Click);
+    print->Describe(QStringLiteral("印刷"), QStringLiteral("選んだ設定でグラフを印刷します"));
+    back->Describe(QStringLiteral("戻る"), QStringLiteral("印刷しないで閉じます"));
+    EscapePressesReturnButton(this);
     CentreOver(this, parent);
     SetTopmost(this);
 }

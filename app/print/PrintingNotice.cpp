@@ -26,6 +26,8 @@ PrintingNotice::PrintingNotice(const QString& name, int designWidth, int designH
     ReturnButton->setObjectName(QStringLiteral("ReturnButton"));
     ReturnButton->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Cancel)));
     connect(ReturnButton, &PictureButton::clicked, this, &PrintingNotice::ReturnButton_Click);
+    ReturnButton->Describe(QStringLiteral("中止"), QStringLiteral("印刷を中止します"));
+    EscapePressesReturnButton(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);

@@ -113,6 +113,9 @@ ResultPrintDialog::ResultPrintDialog(QWidget* parent)
     ReturnButton->setObjectName(QStringLiteral("ReturnButton"));
     ReturnButton->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Return)));
     connect(ReturnButton, &PictureButton::clicked, this, &ResultPrintDialog::ReturnButton_Click);
+    PrintButton->Describe(QStringLiteral("印刷"), QStringLiteral("選んだ範囲の当選結果を印刷します"));
+    ReturnButton->Describe(QStringLiteral("戻る"), QStringLiteral("印刷しないで閉じます"));
+    EscapePressesReturnButton(this);
 
     // Form_Load: empty range boxes, "すべて" selected, fitting and centring.
     Option1[0]->setChecked(true);

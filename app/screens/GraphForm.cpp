@@ -66,20 +66,23 @@ QString GraphForm::PageTitle(int page) {
 
 GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngine(Shell().tables)) {
     setObjectName(QStringLiteral("GraphForm"));
-    PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(2)), 16, 12);
+    PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(2)), 16, 12)
+        ->setAccessibleName(QStringLiteral("統計グラフ"));
     switch_ = new PictureButton(this);
     switch_->setObjectName(QStringLiteral("NumbersKindChange"));
     connect(switch_, &PictureButton::clicked, this, &GraphForm::NumbersKindChange_Click);
     logo_ = new QLabel(this);
     logo_->setObjectName(QStringLiteral("numbersLogo"));
 
-    connect(MakePictureButton(this, "ImageTitleLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 104), &PictureButton::clicked, this,
-            &GraphForm::ImageTitleLeft_Click);
+    auto* titleLeft = MakePictureButton(this, "ImageTitleLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 104);
+    connect(titleLeft, &PictureButton::clicked, this, &GraphForm::ImageTitleLeft_Click);
+    titleLeft->Describe(QStringLiteral("前のグラフ"), QStringLiteral("ひとつ前のグラフを表示します"));
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("ImageTitle"));
     title_->setGeometry(112, 112, 438, 31);
-    connect(MakePictureButton(this, "ImageTitleRight", art::ButtonPicture(art::Button::ArrowRight), 552, 104), &PictureButton::clicked, this,
-            &GraphForm::ImageTitleRight_Click);
+    auto* titleRight = MakePictureButton(this, "ImageTitleRight", art::ButtonPicture(art::Button::ArrowRight), 552, 104);
+    connect(titleRight, &PictureButton::clicked, this, &GraphForm::ImageTitleRight_Click);
+    titleRight->Describe(QStringLiteral("次のグラフ"), QStringLiteral("次のグラフを表示します"));
 
     Graph1 = new GraphControl(this);
     Graph1->setObjectName(QStringLiteral("Graph1"));
@@ -91,13 +94,15 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     Graph3->setObjectName(QStringLiteral("Graph3"));
     Graph3->setGeometry(320, 144, 297, 223);
 
-    connect(MakePictureButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 384), &PictureButton::clicked, this,
-            &GraphForm::ImageLeft_Click);
+    auto* rangeLeft = MakePictureButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 384);
+    connect(rangeLeft, &PictureButton::clicked, this, &GraphForm::ImageLeft_Click);
+    rangeLeft->Describe(QStringLiteral("前の集計範囲"), QStringLiteral("集計する抽選回の範囲をひとつ前の設定にします"));
     kaisu_ = new QLabel(this);
     kaisu_->setObjectName(QStringLiteral("ImageKaisu"));
     kaisu_->setGeometry(128, 388, 140, 31);
-    connect(MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 312, 384), &PictureButton::clicked, this,
-            &GraphForm::ImageRight_Click);
+    auto* rangeRight = MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 312, 384);
+    connect(rangeRight, &PictureButton::clicked, this, &GraphForm::ImageRight_Click);
+    rangeRight->Describe(QStringLiteral("次の集計範囲"), QStringLiteral("集計する抽選回の範囲を次の設定にします"));
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("SSPanel1"));
@@ -128,12 +133,18 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     tilde->setGeometry(87, 15, 25, 33);
     panel_->hide();
 
-    connect(MakePictureButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 376, 366), &PictureButton::clicked, this,
-            &GraphForm::PrintButton_Click);
-    connect(MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 496, 366), &PictureButton::clicked, this,
-            &GraphForm::ReturnButton_Click);
+    auto* print = MakePictureButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 376, 366);
+    connect(print, &PictureButton::clicked, this, &GraphForm::PrintButton_Click);
+    print->Describe(QStringLiteral("印刷"), QStringLiteral("グラフを印刷します"));
+    auto* back = MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 496, 366);
+    connect(back, &PictureButton::clicked, this, &GraphForm::ReturnButton_Click);
+    back->Describe(QStringLiteral("戻る"), QStringLiteral("メニューに戻ります"));
+    NumTextSt->setAccessibleName(QStringLiteral("集計範囲の最初の回"));
+    NumTextEd->setAccessibleName(QStringLiteral("集計範囲の最後の回"));
     focus_ = new QLineEdit(this);
     focus_->setObjectName(QStringLiteral("Text1"));
+    focus_->setFocusPolicy(Qt::ClickFocus);  // holds the focus, but Tab passes it by
+    SetTabChain({focus_, switch_, titleLeft, titleRight, rangeLeft, NumTextSt, NumTextEd, rangeRight, print, back});
     focus_->setGeometry(408, 1000, 25, 25);
 
     Timer1 = new QTimer(this);
@@ -162,6 +173,26 @@ void GraphForm::Layout() {
     NumTextEd->setText(QString::number(GraphCustomEnd));
     GraphPrintMode = 0;
     DspGraphNumber(shell.gameKind, 10);
+    NameCharts(GraphNextDraw - GraphDrawCount, GraphNextDraw - 1);
+}
+
+void GraphForm::NameCharts(int first, int last) {
+    const QString title = PageTitle(GraphPage);
+    QString range = first <= last ? QStringLiteral("第%1回～第%2回").arg(std::max(first, 1)).arg(last) : QStringLiteral("対象の回なし");
+    QString mode;
+    if (GraphRangeMode >= 0 && GraphRangeMode <= 4) mode = QStringLiteral("直近%1回").arg((GraphRangeMode + 1) * 10);
+    if (GraphRangeMode == 5) mode = QStringLiteral("全抽選回");
+    if (!mode.isEmpty()) range = mode + QStringLiteral("（") + range + QStringLiteral("）");
+    title_->setAccessibleName(title);
+    kaisu_->setAccessibleName(GraphRangeMode == 6 ? QStringLiteral("集計範囲を入力") : mode);
+    const QString game = Shell().gameKind == kNumbers3 ? QStringLiteral("NUMBERS3") : QStringLiteral("NUMBERS4");
+    const QString name = QStringLiteral("%1 %2 %3").arg(game, title, range);
+    Graph1->setAccessibleName(name);
+    Graph1->setAccessibleDescription(GraphPage == 5 ? QStringLiteral("横棒グラフ") : QStringLiteral("棒グラフ"));
+    Graph2->setAccessibleName(name);
+    Graph2->setAccessibleDescription(QStringLiteral("円グラフ"));
+    Graph3->setAccessibleName(name);
+    Graph3->setAccessibleDescription(QStringLiteral("数字ごとの棒グラフ"));
 }
 
 void GraphForm::ShowGame() {
@@ -292,6 +323,7 @@ void GraphForm::Redraw() {
     const GameKind kind = Shell().gameKind;
     if (GraphRangeMode != 6) {
         DspGraph(GraphPage, kind, GraphDrawCount, 0);
+        NameCharts(GraphNextDraw - GraphDrawCount, GraphNextDraw - 1);
         return;
     }
     int first = 0, last = 0;
@@ -301,6 +333,7 @@ void GraphForm::Redraw() {
     GraphDrawCount = last - first + 1;
     DspGraph(GraphPage, kind, GraphDrawCount, 0);
     GraphNextDraw = kept;
+    NameCharts(first, last);
 }
 
 void GraphForm::ApplyRangeMode() {

@@ -78,6 +78,8 @@ protected:
 
 private:
     void ApplyRangeMode();
+    // What screen readers say for the charts: game, page title and the range of draws drawn.
+    void NameCharts(int first, int last);
     void ShowGame();
     void ShowCharts(bool full);
     void CountOneParity(GameKind kind, int count, bool even);

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -74,6 +77,50 @@ void SetCellText(QLabel* cell, const QString& text) {
     cell->setText(text);
 }
 
+// A results panel: one Tab stop for the table; its keys and the wheel move
+// through the records (TousenDsp3::TableKey, TousenDsp3::WheelRows).
+class ResultsPanel : public QWidget {
+public:
+    ResultsPanel(TousenDsp3* screen) : QWidget(screen), screen_(screen) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() == Qt::NoModifier && screen_->TableKey(event->key())) {
+            if (!markShown_) {
+                markShown_ = true;  // the keyboard is in use here
+                screen_->update();
+            }
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        wheel_ += event->angleDelta().y();
+        const int rows = wheel_ / 120;  // a notch is one row; finer wheels add up
+        wheel_ -= rows * 120;
+        if (rows != 0) screen_->WheelRows(-rows);
+        event->accept();
+    }
+    // The focus mark goes round the table, drawn by the screen.
+    void focusInEvent(QFocusEvent* event) override {
+        markShown_ = FocusMarkShown(markShown_, event->reason(), true);
+        QWidget::focusInEvent(event);
+        screen_->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        markShown_ = FocusMarkShown(markShown_, event->reason(), false);
+        QWidget::focusOutEvent(event);
+        screen_->update();
+    }
+
+public:
+    bool markShown_ = false;
+
+private:
+    TousenDsp3* screen_;
+    int wheel_ = 0;
+};
+
 QString CellStyle(bool selected) {
     return selected ? QStringLiteral("border: 1px solid #2b2f45; background: rgb(255,0,0); color: white;")
                     : QStringLiteral("border: 1px solid #2b2f45; background: transparent; color: #1e2235;");
@@ -85,6 +132,7 @@ QString CellStyle(bool selected) {
 TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
     setObjectName(QStringLiteral("TousenDsp3"));
     title_ = PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(3)), 16, 12);
+    title_->setAccessibleName(QStringLiteral("当選結果一覧"));
     switch_ = new PictureButton(this);
     switch_->setObjectName(QStringLiteral("NumbersKindChange"));
     connect(switch_, &PictureButton::clicked, this, &TousenDsp3::NumbersKindChange_Click);
@@ -103,16 +151,21 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
     // the way back to the event loop.
     connect(VScroll1, &QScrollBar::valueChanged, this, &TousenDsp3::VScroll1_Change);
 
-    connect(MakePictureButton(this, "AddButton", art::ButtonPicture(art::Button::Add), 24, 366), &PictureButton::clicked, this,
-            &TousenDsp3::AddButton_Click);
-    connect(MakePictureButton(this, "UpdateButton", art::ButtonPicture(art::Button::Update), 144, 366), &PictureButton::clicked, this,
-            &TousenDsp3::UpdateButton_Click);
-    connect(MakePictureButton(this, "DelButton", art::ButtonPicture(art::Button::Delete), 264, 366), &PictureButton::clicked, this,
-            &TousenDsp3::DelButton_Click);
-    connect(MakePictureButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 384, 366), &PictureButton::clicked, this,
-            &TousenDsp3::PrintButton_Click);
-    connect(MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366), &PictureButton::clicked, this,
-            &TousenDsp3::ReturnButton_Click);
+    auto* add = MakePictureButton(this, "AddButton", art::ButtonPicture(art::Button::Add), 24, 366);
+    connect(add, &PictureButton::clicked, this, &TousenDsp3::AddButton_Click);
+    add->Describe(QStringLiteral("追加"), QStringLiteral("当選結果を登録します"));
+    auto* update = MakePictureButton(this, "UpdateButton", art::ButtonPicture(art::Button::Update), 144, 366);
+    connect(update, &PictureButton::clicked, this, &TousenDsp3::UpdateButton_Click);
+    update->Describe(QStringLiteral("修正"), QStringLiteral("選んだ回の当選結果を修正します"));
+    auto* del = MakePictureButton(this, "DelButton", art::ButtonPicture(art::Button::Delete), 264, 366);
+    connect(del, &PictureButton::clicked, this, &TousenDsp3::DelButton_Click);
+    del->Describe(QStringLiteral("削除"), QStringLiteral("選んだ回の当選結果を削除します"));
+    auto* print = MakePictureButton(this, "PrintButton", art::ButtonPicture(art::Button::Print), 384, 366);
+    connect(print, &PictureButton::clicked, this, &TousenDsp3::PrintButton_Click);
+    print->Describe(QStringLiteral("印刷"), QStringLiteral("当選結果を印刷します"));
+    auto* back = MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366);
+    connect(back, &PictureButton::clicked, this, &TousenDsp3::ReturnButton_Click);
+    back->Describe(QStringLiteral("戻る"), QStringLiteral("メニューに戻ります"));
 
     // Real data in and out, and the player's own numbers.
     auto tool = [this](const char* name, const QString& caption, int x) {
@@ -121,22 +174,29 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
         button->setGeometry(x, 78, 120, 28);
         return button;
     };
-    connect(tool("ImportButton", QStringLiteral("結果の取り込み"), 232), &QPushButton::clicked, this, [this] {
+    auto* import = tool("ImportButton", QStringLiteral("結果の取り込み"), 232);
+    connect(import, &QPushButton::clicked, this, [this] {
         if (ImportHistory(this, Shell().gameKind)) RefreshKeepingPosition();
         RefreshSampleBadge();
     });
-    connect(tool("ExportButton", QStringLiteral("CSV書き出し"), 356), &QPushButton::clicked, this,
-            [this] { ExportHistory(this, Shell().gameKind); });
-    connect(tool("CheckNumbersButton", QStringLiteral("当せん照合"), 480), &QPushButton::clicked, this, [this] {
+    auto* exportButton = tool("ExportButton", QStringLiteral("CSV書き出し"), 356);
+    connect(exportButton, &QPushButton::clicked, this, [this] { ExportHistory(this, Shell().gameKind); });
+    auto* check = tool("CheckNumbersButton", QStringLiteral("当せん照合"), 480);
+    connect(check, &QPushButton::clicked, this, [this] {
         NumberCheckDialog dialog(Shell().gameKind, this);
         dialog.exec();
     });
+    // The table between the tools above it and the buttons below; one of the two panels is shown.
+    SetTabChain({switch_, import, exportButton, check, panel3_.widget, panel4_.widget, add, update, del, print, back});
 }
 
 void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
     const bool three = kind == kNumbers3;
     const QString suffix = three ? QString() : QStringLiteral("_4");
-    panel.widget = new QWidget(this);
+    panel.widget = new ResultsPanel(this);
+    panel.widget->setAccessibleName(three ? QStringLiteral("NUMBERS3の当選結果") : QStringLiteral("NUMBERS4の当選結果"));
+    panel.widget->setAccessibleDescription(
+        QStringLiteral("上下の矢印キーで回を選びます。Page Up と Page Down で5回ずつ、Home と End で最初と最後の回へ移ります"));
     panel.widget->setObjectName(three ? QStringLiteral("Numbers3Panel") : QStringLiteral("Numbers4Panel"));
     panel.widget->setGeometry(24, 112, 577, 249);
     auto* back = new QLabel(panel.widget);
@@ -295,6 +355,44 @@ void TousenDsp3::Row_Click(GameKind kind, int row) {
         select_kaisu = v + row + 1;
         HighlightResultRow(kind, row, true);
     }
+}
+
+bool TousenDsp3::TableKey(int key) {
+    const int count = Shell().tables.TousenCount;
+    const int top = VScroll1->value();
+    // The selected record, or the top row's when none is selected.
+    const int current = select_kaisu >= 1 && select_kaisu <= count ? select_kaisu - 1 : -1;
+    int slot = 0;
+    switch (key) {
+        case Qt::Key_Down: slot = current < 0 ? top : current + 1; break;
+        case Qt::Key_Up: slot = current < 0 ? top : current - 1; break;
+        case Qt::Key_PageDown: slot = (current < 0 ? top : current) + 5; break;
+        case Qt::Key_PageUp: slot = (current < 0 ? top : current) - 5; break;
+        case Qt::Key_Home: slot = 0; break;
+        case Qt::Key_End: slot = count - 1; break;
+        default: return false;
+    }
+    if (count <= 0) return true;
+    slot = std::clamp(slot, 0, count - 1);
+    // The table scrolls just far enough to show the record, then marks it.
+    if (slot < top) VScroll1->setValue(slot);
+    if (slot > top + 4) VScroll1->setValue(slot - 4);
+    const GameKind kind = Shell().gameKind;
+    select_kaisu = slot + 1;
+    HighlightResultRow(kind, slot - VScroll1->value(), true);
+    return true;
+}
+
+void TousenDsp3::WheelRows(int rows) { VScroll1->setValue(VScroll1->value() + rows); }
+
+void TousenDsp3::paintEvent(QPaintEvent* event) {
+    MainScreen::paintEvent(event);
+    const Panel& panel = PanelOf(Shell().gameKind);
+    if (!panel.widget->hasFocus() || !static_cast<const ResultsPanel*>(panel.widget)->markShown_) return;
+    // Round the table and its scroll bar, just outside them.
+    QPainter painter(this);
+    const QRect around = panel.widget->geometry().united(VScroll1->geometry()).adjusted(-5, -5, 5, 5);
+    DrawFocusMark(painter, around);
 }
 
 void TousenDsp3::NumbersKindChange_Click() {

@@ -35,6 +35,13 @@ public:
 
     QScrollBar* VScroll1 = nullptr;
 
+    // A key on the table: the arrows move the selection a row, Page Up and
+    // Page Down five rows, Home and End to the first and last record; the
+    // table scrolls to keep it in view. False for any other key.
+    bool TableKey(int key);
+    // The wheel: the table scrolls by rows, as its scroll bar does.
+    void WheelRows(int rows);
+
     // The text of a data cell (column 0 draw .. 7 mini) in a row of a panel.
     QString CellText(GameKind kind, int row, int column) const;
     bool RowHighlighted(GameKind kind, int row) const;
@@ -47,6 +54,7 @@ public:
 
 protected:
     void Layout() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Panel {

@@ -108,6 +108,9 @@ TousenSet::TousenSet(GameKind kind_, int funcFlag, int selectKaisu, QWidget* par
     back2->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Return)));
     back2->setGeometry(400, 266, 116, 69);
     connect(back2, &PictureButton::clicked, this, &TousenSet::ReturnButton_Click);
+    touroku->Describe(QStringLiteral("登録"), QStringLiteral("入力した当選結果を登録します"));
+    back2->Describe(QStringLiteral("戻る"), QStringLiteral("登録しないで閉じます"));
+    EscapePressesReturnButton(this);
 
     if (scaleY != 1.0) {
         // The compact variant: smaller type, every control where it stands.

@@ -40,7 +40,8 @@ QString MethodTitleSuffix(int method) {
 
 YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     setObjectName(QStringLiteral("YosoDsp"));
-    PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(0)), 16, 12);
+    PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(0)), 16, 12)
+        ->setAccessibleName(QStringLiteral("数字予想"));
     switch_ = new PictureButton(this);
     switch_->setObjectName(QStringLiteral("NumbersKindChange"));
     connect(switch_, &PictureButton::clicked, this, &YosoDsp::NumbersKindChange_Click);
@@ -49,6 +50,10 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     notrk_ = PlacePicture(this, QStringLiteral("ImageNotrk"), QPixmap::fromImage(art::NoticePicture(art::Notice::NotRegistered)), 262, 28);
     msgYoso_ = PlacePicture(this, QStringLiteral("ImageMsgYoso"), QPixmap::fromImage(art::NoticePicture(art::Notice::PressPredict)), 168, 104);
     msgYosoT_ = PlacePicture(this, QStringLiteral("ImageMsgYosoT"), QPixmap::fromImage(art::NoticePicture(art::Notice::Thinking)), 224, 104);
+    notrk_->setAccessibleName(QStringLiteral("未登録の回があります"));
+    notrk_->setAccessibleDescription(QStringLiteral("予想する回より前に、当選結果の登録されていない回があります"));
+    msgYoso_->setAccessibleName(QStringLiteral("「予想」ボタンを押してください"));
+    msgYosoT_->setAccessibleName(QStringLiteral("ただいま予想中…"));
     human_ = new QLabel(this);
     human_->setObjectName(QStringLiteral("ImageHuman"));
     human_->setGeometry(112, 152, 386, 210);
@@ -70,10 +75,12 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
         }
     }
 
-    connect(MakePictureButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 376), &PictureButton::clicked,
-            this, &YosoDsp::ImageLeft_Click);
-    connect(MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 200, 376), &PictureButton::clicked,
-            this, &YosoDsp::ImageRight_Click);
+    auto* left = MakePictureButton(this, "ImageLeft", art::ButtonPicture(art::Button::ArrowLeft), 16, 376);
+    connect(left, &PictureButton::clicked, this, &YosoDsp::ImageLeft_Click);
+    left->Describe(QStringLiteral("前の回"), QStringLiteral("予想する抽選回をひとつ前にします"));
+    auto* right = MakePictureButton(this, "ImageRight", art::ButtonPicture(art::Button::ArrowRight), 200, 376);
+    connect(right, &PictureButton::clicked, this, &YosoDsp::ImageRight_Click);
+    right->Describe(QStringLiteral("次の回"), QStringLiteral("予想する抽選回をひとつ後にします"));
     // Digits half an em wide, which the labels are laid out for: a date fills the label's width.
     QFont labelFont(QStringLiteral("IPAGothic"));
     labelFont.setPixelSize(PointPixels(18));
@@ -94,8 +101,11 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     connect(print_, &PictureButton::clicked, this, &YosoDsp::PrintButton_Click);
     yoso_ = MakePictureButton(this, "YosoButton", art::ButtonPicture(art::Button::Predict), 384, 366);
     connect(yoso_, &PictureButton::clicked, this, &YosoDsp::YosoButton_Click);
-    connect(MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366), &PictureButton::clicked,
-            this, &YosoDsp::ReturnButton_Click);
+    auto* back = MakePictureButton(this, "ReturnButton", art::ButtonPicture(art::Button::Return), 504, 366);
+    connect(back, &PictureButton::clicked, this, &YosoDsp::ReturnButton_Click);
+    print_->Describe(QStringLiteral("印刷"), QStringLiteral("予想した数字を印刷します"));
+    yoso_->Describe(QStringLiteral("予想"), QStringLiteral("表示中の抽選回の数字を予想します"));
+    back->Describe(QStringLiteral("戻る"), QStringLiteral("メニューに戻ります"));
 
     auto* past = new QPushButton(QStringLiteral("過去の予想と結果"), this);
     past->setObjectName(QStringLiteral("PastButton"));
@@ -114,6 +124,7 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     auto* backTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), this);
     backTest->setObjectName(QStringLiteral("Command1"));
     connect(backTest, &QShortcut::activated, this, &YosoDsp::Command1_Click);
+    SetTabChain({switch_, past, left, right, print_, yoso_, back});
 
     HumanTimer = new QTimer(this);
     HumanTimer->setObjectName(QStringLiteral("HumanTimer"));
@@ -217,6 +228,7 @@ void YosoDsp::DspYosoNumberInit() {
     const bool three = Shell().gameKind == kNumbers3;
     for (QLabel* digit : numberD_) digit->move(digit->x(), kHiddenTop);
     shown_.fill(-1);
+    for (int i = 0; i < 10; ++i) waku_[static_cast<std::size_t>(i)]->setAccessibleName(RowName(i));
     for (int i = 0; i < 10; ++i) {
         const int left = three ? (i < 5 ? 56 : 363) : (i < 5 ? 20 : 327);
         waku_[static_cast<std::size_t>(i)]->setGeometry(left, 120 + 48 * (i % 5), three ? 225 : 293, 41);
@@ -525,6 +537,8 @@ void YosoDsp::DspTimer_Timer() {
     DropImage->move(DropImage->x(), top);
     if (top == 0) {
         DspTimer->stop();
+        const auto landed = std::find(numberD_.begin(), numberD_.end(), DropImage) - numberD_.begin();
+        if (landed < 40) waku_[static_cast<std::size_t>(landed / 4)]->setAccessibleName(RowName(static_cast<int>(landed / 4)));
         if (running_ && step_ == RunStep::Dropping) NextDigit();
     }
 }
@@ -533,6 +547,15 @@ int YosoDsp::ShownDigit(int row, int place) const {
     const QLabel* digit = numberD_[static_cast<std::size_t>(4 * row + place)];
     if (digit->y() != 0 || digit->x() + digit->width() > digit->parentWidget()->width()) return -1;
     return shown_[static_cast<std::size_t>(4 * row + place)];
+}
+
+QString YosoDsp::RowName(int row) const {
+    QString name = QStringLiteral("%1番目").arg(row + 1);
+    for (int place = 0; place < 4; ++place) {
+        const int digit = ShownDigit(row, place);
+        if (digit >= 0) name += QStringLiteral(" %1").arg(digit);
+    }
+    return name;
 }
 
 bool YosoDsp::RowsVisible() const { return !waku_[0]->isHidden(); }

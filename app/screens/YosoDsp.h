@@ -47,6 +47,8 @@ public:
     // The digit shown in row r (0-9), place j (0-3), or -1.
     int ShownDigit(int row, int place) const;
     bool RowsVisible() const;
+    // What a screen reader reads for row r (0-9): "1番目 8 9 1" once its digits are in place.
+    QString RowName(int row) const;
     bool IsRunning() const { return running_; }
 
     void RenderStates(const Shooter& shoot) override;

@@ -53,6 +53,9 @@ YosoSelectDialog::YosoSelectDialog(QWidget* parent)
     back->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Return)));
     back->setGeometry(256, 160, 116, 69);
     connect(back, &PictureButton::clicked, this, &YosoSelectDialog::ReturnButton_Click);
+    predict->Describe(QStringLiteral("予想"), QStringLiteral("選んだ方式で予想します"));
+    back->Describe(QStringLiteral("戻る"), QStringLiteral("予想しないで閉じます"));
+    EscapePressesReturnButton(this);
 
     if (scaleY != 1.0) ApplyCompactVariant(scaleX, scaleY);
     if (parent) {

@@ -18,6 +18,12 @@ constexpr int kReelTop = 112;
 constexpr int kResultTop = 160;
 constexpr int kStopTop = 280;
 
+// The digit place of reel 0 to 3.
+QString PlaceName(int reel) {
+    static const char* const names[4] = {"千の位", "百の位", "十の位", "一の位"};
+    return QString::fromUtf8(names[reel]);
+}
+
 }  // namespace
 
 YourTyusen::YourTyusen(QWidget* parent) : MainScreen(parent) {
@@ -29,6 +35,7 @@ YourTyusen::YourTyusen(QWidget* parent) : MainScreen(parent) {
     }
 
     title_ = PlacePicture(this, QStringLiteral("Image1"), QPixmap::fromImage(art::ScreenTitle(1)), 20, 15);
+    title_->setAccessibleName(QStringLiteral("マイ抽選"));
     switch_ = new PictureButton(this);
     switch_->setObjectName(QStringLiteral("NumbersKindChange"));
     connect(switch_, &PictureButton::clicked, this, &YourTyusen::NumbersKindChange_Click);
@@ -43,6 +50,7 @@ YourTyusen::YourTyusen(QWidget* parent) : MainScreen(parent) {
         stop->setObjectName(QStringLiteral("StopButton%1").arg(r));
         stop->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Stop)));
         connect(stop, &PictureButton::clicked, this, [this, r] { StopButton_Click(r); });
+        stop->Describe(QStringLiteral("ストップ（%1）").arg(PlaceName(r)), QStringLiteral("%1のリールを止めます").arg(PlaceName(r)));
         stops_[static_cast<std::size_t>(r)] = stop;
     }
     // Result pictures lie above the reels.
@@ -65,14 +73,30 @@ YourTyusen::YourTyusen(QWidget* parent) : MainScreen(parent) {
     return_->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Return)));
     return_->setGeometry(496, 366, 116, 69);
     connect(return_, &PictureButton::clicked, this, &YourTyusen::ReturnButton_Click);
+    start_->Describe(QStringLiteral("スタート"), QStringLiteral("リールを回します"));
+    return_->Describe(QStringLiteral("戻る"), QStringLiteral("メニューに戻ります"));
     focus_ = new QLineEdit(this);
     focus_->setObjectName(QStringLiteral("Text1"));
+    focus_->setFocusPolicy(Qt::ClickFocus);  // holds the focus, but Tab passes it by
     focus_->setGeometry(-200, -200, 20, 20);  // outside the visible area: holds the keyboard focus
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &YourTyusen::AdvanceFrame);
+    SetTabChain({focus_, switch_, start_, stops_[0], stops_[1], stops_[2], stops_[3], return_});
+}
+
+void YourTyusen::NameReels() {
+    for (int r = 0; r < 4; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        reels_[i]->setAccessibleName(QStringLiteral("%1のリール").arg(PlaceName(r)));
+        const int digit = ShownDigit(r);
+        reels_[i]->setAccessibleDescription(Flag(r) == -1 ? QStringLiteral("回転中")
+                                            : digit >= 0  ? QStringLiteral("%1で止まりました").arg(digit)
+                                                          : QStringLiteral("止まっています"));
+        results_[i]->setAccessibleName(digit >= 0 ? QStringLiteral("%1 %2").arg(PlaceName(r)).arg(digit) : PlaceName(r));
+    }
 }
 
 int& YourTyusen::Flag(int reel) {
@@ -121,6 +145,7 @@ void YourTyusen::GamenInit() {
         results_[i]->hide();
         shown_[i] = -1;
     }
+    NameReels();
 }
 
 void YourTyusen::ShowFrames() {
@@ -147,6 +172,7 @@ void YourTyusen::Image2_Click() {
     Ridx = 1;
     ShowFrames();
     Timer1->start(Shell().timing.reelFrameMs);
+    NameReels();
 }
 
 void YourTyusen::AdvanceFrame() {
@@ -170,11 +196,13 @@ void YourTyusen::StopButton_Click(int reel) {
     result->show();
     result->raise();
     if (!AnyTurning()) Timer1->stop();
+    NameReels();
 }
 
 void YourTyusen::StopAll() {
     st1000_flag = st100_flag = st10_flag = st1_flag = 0;
     Timer1->stop();
+    NameReels();
 }
 
 void YourTyusen::NumbersKindChange_Click() {

@@ -53,6 +53,8 @@ private:
     int& Flag(int reel);
     void ShowFrames();
     void StopAll();
+    // What screen readers say for the reels and their digits as they are now.
+    void NameReels();
 
     QLabel* title_ = nullptr;
     PictureButton* switch_ = nullptr;

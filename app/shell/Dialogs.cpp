@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <string>
@@ -29,6 +31,16 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessa
 }
 
 }  // namespace
+
+bool LoadQtJapanese(QCoreApplication* app) {
+    auto* translator = new QTranslator(app);
+    // qtbase holds the texts of the widgets' dialogs and buttons (はい, いいえ, キャンセル...).
+    if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 void QtDialogs::Beep() { QApplication::beep(); }
 

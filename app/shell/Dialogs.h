@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QCoreApplication;
 class QWidget;
 
 namespace digitrove {
@@ -31,6 +32,13 @@ public:
     void Inform(QWidget* parent, const QString& text) override;
     void Notify(QWidget* parent, const QString& text) override;
 };
+
+// Makes Qt's own dialogs and buttons (message boxes, the file dialog) speak
+// Japanese like the rest of the program, whatever the desktop's language:
+// installs Qt's Japanese translations from the system's Qt translations
+// folder. False, leaving them English, when the translations are not
+// installed (Debian's qt6-translations-l10n).
+bool LoadQtJapanese(QCoreApplication* app);
 
 // The line telling that another program (the tool, another copy of this one)
 // is writing into the data folder, so nothing was written.

@@ -178,6 +178,8 @@ DownLoad::DownLoad(QWidget* parent)
     stop->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Cancel)));
     stop->setGeometry(168, 120, 116, 69);
     connect(stop, &PictureButton::clicked, this, &DownLoad::ReturnButton_Click);
+    stop->Describe(QStringLiteral("中止"), QStringLiteral("ダウンロードを中止します"));
+    EscapePressesReturnButton(this);
 
     if (MainForm* menu = Shell().mainForm) {
         const QRect m = menu->geometry();

@@ -62,12 +62,22 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
         connect(area, &PictureButton::clicked, this, [this, k] { CmdButton_Click(k); });
         areas_[static_cast<std::size_t>(k)] = area;
     }
+    // What each area's picture says.
+    const char* const names[4][2] = {{"数字予想", "次回の当選数字を予想します"},
+                                     {"マイ抽選", "スロットで自分の数字を抽選"},
+                                     {"統計グラフ", "出現数・ゾロ目・組み合わせ"},
+                                     {"当選結果一覧", "結果の確認・登録・印刷"}};
+    for (int k = 0; k < 4; ++k) {
+        areas_[static_cast<std::size_t>(k)]->Describe(QString::fromUtf8(names[k][0]), QString::fromUtf8(names[k][1]));
+    }
+    images_[0]->setAccessibleName(QStringLiteral("Digitrove ナンバーズ予想＆データ"));
     settingsButton_ = new PictureButton(this);
     settingsButton_->setObjectName(QStringLiteral("SettingsButton"));
     settingsButton_->setPixmap(QPixmap::fromImage(SettingsButtonPicture(Px(kSettingsButton.width))));
     settingsButton_->setGeometry(Px(kSettingsButton.left), Px(kSettingsButton.top), Px(kSettingsButton.width),
                                  Px(kSettingsButton.height));
     settingsButton_->setToolTip(QStringLiteral("設定 (Ctrl+,)"));
+    settingsButton_->Describe(QStringLiteral("設定"), QStringLiteral("設定の画面を開きます (Ctrl+,)"));
     connect(settingsButton_, &PictureButton::clicked, this, &MainForm::SettingsButton_Click);
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
     shortcut->setObjectName(QStringLiteral("SettingsShortcut"));

@@ -1,12 +1,14 @@
 #include "MainScreen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 
 #include "Bitmap.h"
 #include "MainForm.h"
+#include "PictureButton.h"
 #include "SampleBadge.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
@@ -96,6 +98,19 @@ void MainScreen::ShowGamePictures(QLabel* gameSwitch, QLabel* logo) {
     const QPixmap& lg = Shell().bitmap->Logo(kind);
     logo->setPixmap(lg);
     logo->setGeometry(472, 18, lg.width(), lg.height());
+    const bool three = kind == kNumbers3;
+    gameSwitch->setAccessibleName(QStringLiteral("ゲーム切り替え"));
+    gameSwitch->setAccessibleDescription(three ? QStringLiteral("NUMBERS3を表示中。押すとNUMBERS4に切り替えます")
+                                               : QStringLiteral("NUMBERS4を表示中。押すとNUMBERS3に切り替えます"));
+    logo->setAccessibleName(three ? QStringLiteral("NUMBERS3") : QStringLiteral("NUMBERS4"));
+}
+
+void MainScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && PressReturnButton(this)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainScreen::paintEvent(QPaintEvent*) {

@@ -58,6 +58,8 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape presses the return button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowMenuHere();

@@ -96,6 +96,8 @@ News::News(QWidget* parent)
     back->setPixmap(QPixmap::fromImage(art::ButtonPicture(art::Button::Close)));
     back->setGeometry(224, 240, 116, 69);
     connect(back, &PictureButton::clicked, this, &News::ReturnButton_Click);
+    back->Describe(QStringLiteral("閉じる"), QStringLiteral("お知らせを閉じます"));
+    EscapePressesReturnButton(this);
     if (MainForm* menu = Shell().mainForm) {
         const QRect m = menu->geometry();
         move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);

@@ -27,6 +27,8 @@ SampleBadge::SampleBadge(QWidget* window) : QWidget(window) {
     setObjectName(QStringLiteral("SampleBadge"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setToolTip(QStringLiteral("架空のサンプルデータを表示しています"));
+    setAccessibleName(BadgeText());
+    setAccessibleDescription(toolTip());
     const QFontMetrics metrics(BadgeFont());
     setFixedSize(metrics.horizontalAdvance(BadgeText()) + 16, metrics.height() + 6);
     window->installEventFilter(this);

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Digitrove"));
+    // Qt's own dialogs in Japanese like every text of the program, on any desktop.
+    LoadQtJapanese(&app);
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(14);
     QApplication::setFont(font);

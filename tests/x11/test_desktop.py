@@ -276,6 +276,46 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(len(added), 1, added)  # the preselected draw: the last one before today
         self.assertRegex(added[0], r"^8305,2026/12/14,482,1200,")
 
+    # -- the keyboard alone --
+
+    def test_the_keyboard_alone_opens_a_screen_moves_through_the_table_and_returns(self):
+        """The first area has the focus when the menu opens; Tab goes on to the fourth area (and
+        round past the settings button), Enter opens the results table; keys select rows, the
+        wheel scrolls; Escape goes back to the menu."""
+        app = self.start()
+        menu = self.wait_menu(app)
+        app.press_keys(menu, "Tab", "Tab", "Tab", "Tab", "Tab")  # areas 1, 2, 3, settings, area 0
+        app.press_keys(menu, "shift+Tab", "shift+Tab")            # settings, then the fourth area
+        app.press_keys(menu, "Return")
+        screen = app.wait_window(title=TITLE, exclude={menu})
+        self.wait_fully_open(app, menu, screen)
+        # The game switch has the focus; the table comes after the three tools.
+        app.press_keys(screen, "Tab", "Tab", "Tab", "Tab")
+        table = xh.Geometry(self.x.geometry(screen).x + 24, self.x.geometry(screen).y + 200, 577, 161)
+        plain = self.x.screenshot(table).rows
+        app.press_keys(screen, "Home")
+        # The selected row is drawn in pure red with white text.
+        xh.wait_until(lambda: self.red_rows(table) == [0], 10, "the first row to be selected")
+        app.press_keys(screen, "Down", "Down")
+        xh.wait_until(lambda: self.red_rows(table) == [2], 10, "the selection to move down two rows")
+        self.assertNotEqual(self.x.screenshot(table).rows, plain)
+        # A wheel notch scrolls by a row and, as the scroll bar does, clears the selection.
+        app.click(screen, 300, 300, button=5)
+        xh.wait_until(lambda: self.red_rows(table) == [], 10, "the wheel to scroll the table")
+        app.press_keys(screen, "Escape")
+        self.wait_back_at_menu(app, menu, screen)
+        self.close_menu_and_expect_exit(app, menu)
+
+    def red_rows(self, table):
+        """The data rows (0-4) of the results table that are marked: cells filled with pure red."""
+        rows = self.x.screenshot(table).rows
+        marked = []
+        for row in range(5):
+            y = row * 32 + 16  # the middle of data row r, from the table's first data row
+            if y < len(rows) and sum(1 for pixel in rows[y] if pixel == (255, 0, 0)) > 100:
+                marked.append(row)
+        return marked
+
 
 def main(doc=__doc__, extra_paths=0, take_paths=None):
     """Runs the tests of the calling script: the command line gives DIGITROVE, DIGITROVE_CLI, then
