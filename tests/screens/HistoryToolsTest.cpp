@@ -304,7 +304,7 @@ TEST_F(HistoryTools, ImportWindowPreviewsPastedTextAndWritesNothing) {
         window.GameChoice->setFocus();
         QTest::keyClick(window.GameChoice, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(window.SourceText->toPlainText(), QString::fromUtf8(c.text));
-        QTRY_VERIFY_WITH_TIMEOUT(window.Summary->text().contains(QStringLiteral("読み取れた行")), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Summary->text().contains(QStringLiteral("読み取れた行")); }, 5000));
         EXPECT_TRUE(window.Summary->text().contains(QString::fromUtf8(c.summary))) << window.Summary->text().toStdString();
         EXPECT_EQ(window.PreviewTable->rowCount(), c.rows);
         EXPECT_TRUE(window.RefusedLines->toPlainText().contains(QString::fromUtf8(c.refused)))
@@ -392,15 +392,15 @@ TEST_F(HistoryTools, SampleBadgeShowsWhileTheMarkerIsThere) {
         if (!marked) std::filesystem::remove(rig.temp.Path() / "SAMPLE-DATA.txt");
         for (int area = 0; area < 4; ++area) {
             SCOPED_TRACE(area);
-            QTRY_VERIFY(menu->isVisible() && !menu->OpenScreen());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible() && !menu->OpenScreen(); }, 5000));
             ClickChild(menu, QStringLiteral("CmdButton%1").arg(area).toLatin1().constData());
             MainScreen* opened = menu->OpenScreen();
             ASSERT_NE(opened, nullptr);
-            QTRY_VERIFY(!menu->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
             EXPECT_EQ(badgeOf(opened), marked);
             opened->ReturnToMenu();
             RunUntilIdle();
-            QTRY_VERIFY(menu->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
             EXPECT_EQ(badgeOf(menu), marked);
         }
     }

@@ -178,7 +178,9 @@ TEST(KeyboardPress, EnterAndSpaceDoWhatAClickDoesWithItsSoundsAndGuards) {
             const QString after = c.state(window);
             if (key == 0) {
                 clicked = after;
-                if (c.sounds.size() > 0) EXPECT_NE(after, before) << "the click changes what the case looks at";
+                if (c.sounds.size() > 0) {
+                    EXPECT_NE(after, before) << "the click changes what the case looks at";
+                }
             }
             EXPECT_EQ(after, clicked);
             std::vector<int> sounds = k.Sounds();
@@ -393,7 +395,9 @@ TEST(Accessibility, PicturesAndButtonsReadWhatTheyShow) {
         QWidget* w = window->findChild<QWidget*>(QString::fromLatin1(c.object));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(AccessibleText(w), QString::fromUtf8(c.name));
-        if (c.description) EXPECT_EQ(AccessibleText(w, QAccessible::Description), QString::fromUtf8(c.description));
+        if (c.description) {
+            EXPECT_EQ(AccessibleText(w, QAccessible::Description), QString::fromUtf8(c.description));
+        }
     }
 }
 

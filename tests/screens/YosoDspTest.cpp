@@ -300,7 +300,7 @@ TEST_F(PredictionScreen, TodayIsTheDateWhenTheScreenOpensNotWhenTheProgramStarte
     ClickChild(menu, "CmdButton0");
     EXPECT_EQ(Shell().tables.NextDrawIndex, 900);
     ClickChild(menu->OpenScreen(), "ReturnButton");
-    QTRY_VERIFY(!menu->OpenScreen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->OpenScreen(); }, 5000));
     date = kFirstDate + 950;  // the program stayed open for weeks
     ClickChild(menu, "CmdButton0");
     EXPECT_EQ(Shell().tables.NextDrawIndex, 950);
@@ -410,7 +410,7 @@ TEST_F(PredictionScreen, TheCloseBoxStopsARunInEachStageAndTheMenuReturns) {
         });
         ClickChild(screen, "YosoButton");
         EXPECT_TRUE(closed);
-        QTRY_VERIFY(screen.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
         EXPECT_EQ(menu->OpenScreen(), nullptr);
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(Clips(), c.clips);
@@ -458,7 +458,7 @@ TEST_F(PredictionScreen, TheThinkingWaitFollowsTheClockWithoutSpinning) {
     QTest::qWait(1100);
     EXPECT_EQ(screen->YosoState, 1);
     now = 6500;  // 7 whole seconds
-    QTRY_VERIFY_WITH_TIMEOUT(screen->YosoState >= 2, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->YosoState >= 2; }, 3000));
     release.stop();
     EXPECT_TRUE(RunUntilIdle());
     EXPECT_EQ(screen->YosoState, 4);

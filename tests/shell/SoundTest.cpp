@@ -78,7 +78,7 @@ TEST(SoundPlayer, AClipWaitedForEndsAfterItsLengthAndNoMore) {
     EXPECT_EQ(ms, -1);
     EXPECT_LT(elapsed.elapsed(), 100);
     EXPECT_EQ(player.CurrentClip(), 11);
-    QTRY_VERIFY_WITH_TIMEOUT(ms >= 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ms >= 0; }, 5000));
     EXPECT_GE(ms, 165);
     // Told once the clip is over: not looping, not waiting on anything else.
     // The bound leaves room for a loaded machine.
