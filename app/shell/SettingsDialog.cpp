@@ -14,6 +14,7 @@
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "UserSettings.h"
+#include "art/Artwork.h"
 
 namespace digitrove {
 
@@ -111,7 +112,10 @@ bool SettingsDialog::Run(QWidget* parent) {
 }
 
 QImage SettingsButtonPicture(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    const double ratio = art::PixelRatio();
+    const int pixels = static_cast<int>(std::lround(size * ratio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

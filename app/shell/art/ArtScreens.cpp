@@ -383,14 +383,14 @@ QImage ResultsArea()
 
 QImage Splash()
 {
-    QImage img(300, 200, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(300, 200);
     QPainter p(&img);
     Prepare(p);
     QRadialGradient bg(QPointF(150, 80), 230);
     bg.setColorAt(0, QColor(0x4F, 0x5C, 0xD8));
     bg.setColorAt(0.6, QColor(0x2F, 0x35, 0x97));
     bg.setColorAt(1, QColor(0x1B, 0x1E, 0x5C));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(QRectF(0, 0, 300, 200), bg);
 
     // Floating digit tiles around the edge.
     Scatter rnd(0x5EED5u);
@@ -440,7 +440,7 @@ QImage Splash()
 
 QImage MenuBackground()
 {
-    QImage img(640, 458, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(640, 458);
     QPainter p(&img);
     Prepare(p);
     SoftBackdrop(p, QRectF(0, 0, 640, 458), 0xA11CEu, 16, 40);
@@ -573,7 +573,7 @@ QImage AppIcon()
 
 QImage ScreenBackground()
 {
-    QImage img(640, 458, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(640, 458);
     QPainter p(&img);
     Prepare(p);
     SoftBackdrop(p, QRectF(0, 0, 640, 458), 0xCA1Bu, 0, 28);
@@ -600,7 +600,7 @@ QImage DialogBackground(QSize size)
 {
     const int w = std::max(1, size.width());
     const int h = std::max(1, size.height());
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(w, h);
     QPainter p(&img);
     Prepare(p);
     SoftBackdrop(p, QRectF(0, 0, w, h), 0xD1A1u, 0, 24);
@@ -662,11 +662,11 @@ QImage ScreenTitle(int screen)
 
 QImage TablePanel(int game)
 {
-    QImage img(577, 249, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(577, 249);
     QPainter p(&img);
     Prepare(p);
     const QColor accent = GameColor(game);
-    p.fillRect(img.rect(), Qt::white);
+    p.fillRect(QRectF(0, 0, 577, 249), Qt::white);
     // Header: the game's tint, a warmer band over the prize columns' caption.
     QLinearGradient hg(QPointF(0, 0), QPointF(0, 89));
     hg.setColorAt(0, Mix(accent, Qt::white, 0.70));
