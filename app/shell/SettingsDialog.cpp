@@ -14,6 +14,7 @@
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "UserSettings.h"
+#include "WindowLook.h"
 #include "art/Artwork.h"
 
 namespace digitrove {
@@ -24,10 +25,6 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("設定"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(PointPixels(12));
-    setFont(font);
 
     const UserSettings settings = LoadUserSettings();
     auto* layout = new QVBoxLayout(this);
@@ -73,6 +70,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     setTabOrder(ServerText, SoundsCheck);
     setTabOrder(SoundsCheck, OkButton);
     setTabOrder(OkButton, CancelButton);
+    ApplyWindowLook(this, QStringLiteral("設定"), QStringLiteral("SETTINGS"), -1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     if (parent) {

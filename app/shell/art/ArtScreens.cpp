@@ -2,6 +2,8 @@
 // background and title pictures, dialog backgrounds and the results panel.
 
 #include "ArtKit.h"
+
+#include <QFontMetricsF>
 #include "Artwork.h"
 
 #include <QLinearGradient>
@@ -615,6 +617,42 @@ QImage DialogBackground(QSize size)
 
 QImage EntryBackground() { return DialogBackground(QSize(541, 363)); }
 
+namespace {
+
+// A title picture: the screen's badge and icon, the title, its Latin caption and an underline.
+QImage TitlePicture(QSize size, const QString& text, const QString& sub, int screen)
+{
+    const int w = size.width();
+    const int h = size.height();
+    QImage img = NewImage(w, h);
+    QPainter p(&img);
+    Prepare(p);
+    // Below 0: a window of the whole program, in the brand colour.
+    const QColor accent = screen < 0 ? pal::kIndigo : AreaColor(screen);
+    const double bs = h - 10.0;
+    const QRectF badge(3, 3, bs, bs);
+    GlossyBody(p, badge, bs * 0.3, accent);
+    DrawIcon(p, screen < 0 ? Icon::Sparkle : AreaIcon(screen), badge.adjusted(bs * 0.2, bs * 0.2, -bs * 0.2, -bs * 0.2), Qt::white);
+
+    const double tx = badge.right() + 10;
+    DrawText(p, QRectF(tx, h * 0.07, w - tx - 4, h * 0.49), text, JpFont(h * 0.52), InkTitle(1.1),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    // Spaced-out Latin caption under the title.
+    QFont sf = LatinFont(h * 0.17);
+    sf.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    TextStyle sst;
+    sst.fill = Shade(accent, -0.1);
+    DrawText(p, QRectF(tx + 1, h * 0.72, w - tx - 5, h * 0.17), sub, sf, sst, Qt::AlignLeft | Qt::AlignVCenter);
+    // Underline in the accent colour.
+    QLinearGradient ul(QPointF(tx, 0), QPointF(w, 0));
+    ul.setColorAt(0, accent);
+    ul.setColorAt(1, WithAlpha(accent, 0));
+    p.fillRect(QRectF(tx, h * 0.63, w - tx - 4, 2), ul);
+    return img;
+}
+
+}  // namespace
+
 QImage ScreenTitle(int screen)
 {
     struct TitleLook {
@@ -630,32 +668,19 @@ QImage ScreenTitle(int screen)
     case 3: look = {QSize(294, 54), QStringLiteral("当選結果一覧"), QStringLiteral("DRAW RESULTS")}; break;
     default: return NewImage(1, 1);
     }
-    const int w = look.size.width();
-    const int h = look.size.height();
-    QImage img = NewImage(w, h);
-    QPainter p(&img);
-    Prepare(p);
-    const QColor accent = AreaColor(screen);
-    const double bs = h - 10.0;
-    const QRectF badge(3, 3, bs, bs);
-    GlossyBody(p, badge, bs * 0.3, accent);
-    DrawIcon(p, AreaIcon(screen), badge.adjusted(bs * 0.2, bs * 0.2, -bs * 0.2, -bs * 0.2), Qt::white);
+    return TitlePicture(look.size, look.text, look.sub, screen);
+}
 
-    const double tx = badge.right() + 10;
-    DrawText(p, QRectF(tx, h * 0.07, w - tx - 4, h * 0.49), look.text, JpFont(h * 0.52), InkTitle(1.1),
-             Qt::AlignLeft | Qt::AlignVCenter);
-    // Spaced-out Latin caption under the title.
+QImage WindowTitle(const QString& text, const QString& sub, int screen, int height)
+{
+    // Wide enough for the title and the caption at the height asked for.
+    const double h = height;
     QFont sf = LatinFont(h * 0.17);
     sf.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
-    TextStyle sst;
-    sst.fill = Shade(accent, -0.1);
-    DrawText(p, QRectF(tx + 1, h * 0.72, w - tx - 5, h * 0.17), look.sub, sf, sst, Qt::AlignLeft | Qt::AlignVCenter);
-    // Underline in the accent colour.
-    QLinearGradient ul(QPointF(tx, 0), QPointF(w, 0));
-    ul.setColorAt(0, accent);
-    ul.setColorAt(1, WithAlpha(accent, 0));
-    p.fillRect(QRectF(tx, h * 0.63, w - tx - 4, 2), ul);
-    return img;
+    const double textWidth = std::max(QFontMetricsF(JpFont(h * 0.52)).horizontalAdvance(text) * 1.08,
+                                      QFontMetricsF(sf).horizontalAdvance(sub));
+    const int width = static_cast<int>(std::ceil(3 + (h - 10) + 10 + textWidth + 40));
+    return TitlePicture(QSize(width, height), text, sub, std::clamp(screen, -1, 3));
 }
 
 // ---- results table ---------------------------------------------------------------------------------

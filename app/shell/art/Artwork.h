@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 namespace digitrove::art {
 
@@ -58,6 +59,9 @@ QImage DialogBackground(QSize size);   // soft background for the entry screens 
 QImage EntryBackground();        // result entry screens' background, 541 × 363, opaque
 QImage ScreenTitle(int screen);  // screen title: 0 prediction 248 × 56, 1 personal drawing 300 × 56,
                                  // 2 graphs 245 × 50, 3 results table 294 × 54
+// A window's title in the look of the screen titles: `screen` (0–3) gives the
+// badge's colour and icon (−1: the brand's, for the whole program); `height` pixels high, as wide as the texts need.
+QImage WindowTitle(const QString& text, const QString& sub, int screen, int height = 44);
 QImage Numbers3Logo();           // NUMBERS3 game logo, 157 × 40
 QImage Numbers4Logo();           // NUMBERS4 game logo, 157 × 40
 QImage Switch1();                // game switch in its NUMBERS4 position, 31 × 58
