@@ -28,6 +28,15 @@ bool BreaksBefore(QChar c) {
     return kBefore.contains(c);
 }
 
+bool IsHiragana(QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; }
+
+// A new phrase starts where kana endings give way to a kanji or katakana word
+// ("統計から|決まった|手順で"): a place to break a clause longer than a line.
+bool StartsPhrase(QChar before, QChar c) {
+    const char16_t u = c.unicode();
+    return IsHiragana(before) && ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x30A1 && u <= 0x30FA));
+}
+
 QTextOption WrapOption(Qt::Alignment align) {
     QTextOption option(align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -76,7 +85,7 @@ QString GlueClauses(const QString& text) {
         glued += c;
         if (i + 1 >= text.size()) break;
         const QChar next = text[i + 1];
-        if (BreaksAfter(c) || BreaksBefore(next) || c.isHighSurrogate()) continue;
+        if (BreaksAfter(c) || BreaksBefore(next) || StartsPhrase(c, next) || c.isHighSurrogate()) continue;
         // Latin words keep Qt's own breaking at their spaces; inside Japanese every gap is held.
         glued += kWordJoiner;
     }

@@ -10,7 +10,8 @@ namespace digitrove {
 
 // Japanese text with its clauses held together: a word joiner (U+2060) between
 // the characters of a clause, so that a line breaks only after 、。，）」！？：,
-// at a space, before （「 or at a line end of the text.
+// at a space, before （「, where a kanji or katakana word follows kana (a new
+// phrase), or at a line end of the text.
 QString GlueClauses(const QString& text);
 
 // A label whose wrapped text breaks between clauses, never inside a word
