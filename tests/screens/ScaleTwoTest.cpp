@@ -1,4 +1,4 @@
-// The windows at QT_SCALE_FACTOR=2 (set for this test program by CMake): every
+// The windows at QT_SCALE_FACTOR=2 (set for this program before its QApplication): every
 // picture is drawn at the window's device pixel ratio, pixel for pixel, as
 // sharp as the text beside it.
 #include <gtest/gtest.h>
@@ -17,6 +17,9 @@
 using namespace digitrove;
 
 namespace {
+
+// Runs before main() makes the QApplication, which reads it.
+const bool kScaleTwo = qputenv("QT_SCALE_FACTOR", "2");
 
 // Pixels of `drawn` (a picture drawn straight at the ratio) that the window
 // shows differently, counted where the picture is opaque: a picture drawn at
@@ -44,7 +47,8 @@ struct PictureCase {
 };
 
 TEST(ScaleTwo, EveryPictureOfEveryWindowIsDrawnAtTheWindowsRatio) {
-    ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_TRUE(kScaleTwo);
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
     const PictureCase cases[] = {
         {-1, "Image1", [] { return art::Banner(); }},
         {0, "ReturnButton", [] { return art::ButtonPicture(art::Button::Return); }},
