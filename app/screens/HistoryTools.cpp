@@ -22,6 +22,7 @@
 #include "ResultsFormat.h"
 #include "ShellContext.h"
 #include "StatsEngine.h"
+#include "WindowLook.h"
 
 namespace digitrove {
 namespace {
@@ -91,7 +92,8 @@ NumberCheckDialog::NumberCheckDialog(GameKind kind, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("%1 当せん照合").arg(QString::fromStdString(std::string(GameName(kind)))));
     resize(640, 458);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("あなたの数字（%1桁、カンマか空白で区切って複数可）").arg(DigitCount(kind)), this));
+    ApplyWindowLook(this, QStringLiteral("当せん照合"), QStringLiteral("CHECK YOUR NUMBERS"), 3);
+    layout->addWidget(new ClauseLabel(QStringLiteral("あなたの数字（%1桁、カンマか空白で区切って複数可）").arg(DigitCount(kind)), this));
     NumbersText = new QLineEdit(this);
     NumbersText->setObjectName(QStringLiteral("NumbersText"));
     layout->addWidget(NumbersText);
@@ -116,8 +118,9 @@ NumberCheckDialog::NumberCheckDialog(GameKind kind, QWidget* parent) : QDialog(p
     Hits = MakeTable(this, {QStringLiteral("回"), QStringLiteral("抽選日"), QStringLiteral("当選数字"),
                             QStringLiteral("あなたの数字"), QStringLiteral("当せん"), QStringLiteral("当せん金")});
     Hits->setObjectName(QStringLiteral("Hits"));
+    StyleTable(Hits, kind, 4);
     layout->addWidget(Hits);
-    Totals = new QLabel(this);
+    Totals = new ClauseLabel(QString(), this);
     Totals->setObjectName(QStringLiteral("Totals"));
     layout->addWidget(Totals);
     connect(check, &QPushButton::clicked, this, &NumberCheckDialog::Check);
@@ -165,11 +168,11 @@ bool NumberCheckDialog::Check() {
 PastPredictionsDialog::PastPredictionsDialog(GameKind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
     setObjectName(QStringLiteral("PastPredictionsDialog"));
     setWindowTitle(QStringLiteral("%1 過去の予想と結果").arg(QString::fromStdString(std::string(GameName(kind)))));
-    resize(720, 480);
+    resize(720, 540);
     auto* layout = new QVBoxLayout(this);
-    auto* statement = new QLabel(DeterminismStatement(), this);
+    ApplyWindowLook(this, QStringLiteral("過去の予想と結果"), QStringLiteral("PAST PREDICTIONS"), 0);
+    auto* statement = new ClauseLabel(DeterminismStatement(), this);
     statement->setObjectName(QStringLiteral("Statement"));
-    statement->setWordWrap(true);
     layout->addWidget(statement);
     auto* options = new QHBoxLayout;
     options->addWidget(new QLabel(QStringLiteral("直近"), this));
@@ -195,10 +198,10 @@ PastPredictionsDialog::PastPredictionsDialog(GameKind kind, QWidget* parent) : Q
     Rows = MakeTable(this, {QStringLiteral("回"), QStringLiteral("予想した10口"), QStringLiteral("当選数字"),
                             QStringLiteral("当たり")});
     Rows->setObjectName(QStringLiteral("Rows"));
+    StyleTable(Rows, kind, 3);
     layout->addWidget(Rows);
-    Summary = new QLabel(this);
+    Summary = new ClauseLabel(QString(), this);
     Summary->setObjectName(QStringLiteral("Summary"));
-    Summary->setWordWrap(true);
     layout->addWidget(Summary);
     connect(run, &QPushButton::clicked, this, &PastPredictionsDialog::Run);
 }

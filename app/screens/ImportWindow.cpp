@@ -25,6 +25,7 @@
 #include "SampleHistory.h"
 #include "ShellContext.h"
 #include "TextEncoding.h"
+#include "WindowLook.h"
 
 namespace digitrove {
 namespace {
@@ -85,8 +86,9 @@ QString ResultText(const TousenRecord& r, GameKind kind) {
 ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ImportWindow"));
     setWindowTitle(QStringLiteral("当選結果の取り込み"));
-    resize(720, 540);
+    resize(720, 600);
     auto* layout = new QVBoxLayout(this);
+    ApplyWindowLook(this, QStringLiteral("当選結果の取り込み"), QStringLiteral("IMPORT RESULTS"), 3);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("ゲーム"), this));
@@ -111,10 +113,9 @@ ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
     SourceText->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(SourceText, 3);
 
-    GameHint = new QLabel(this);
+    GameHint = new ClauseLabel(QString(), this);
     GameHint->setObjectName(QStringLiteral("GameHint"));
     GameHint->setStyleSheet(QStringLiteral("color: #b04000;"));
-    GameHint->setWordWrap(true);
     GameHint->hide();
     layout->addWidget(GameHint);
 
@@ -123,9 +124,8 @@ ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
     OverwriteCheck->setObjectName(QStringLiteral("OverwriteCheck"));
     layout->addWidget(OverwriteCheck);
 
-    Summary = new QLabel(this);
+    Summary = new ClauseLabel(QString(), this);
     Summary->setObjectName(QStringLiteral("Summary"));
-    Summary->setWordWrap(true);
     layout->addWidget(Summary);
 
     PreviewTable = new QTableWidget(0, 8, this);
@@ -137,7 +137,7 @@ ImportWindow::ImportWindow(GameKind kind, QWidget* parent) : QDialog(parent) {
          QStringLiteral("ミニ")});
     PreviewTable->verticalHeader()->hide();
     PreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PreviewTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    StyleTable(PreviewTable, kind, 1);
     layout->addWidget(PreviewTable, 3);
 
     auto* lists = new QHBoxLayout;

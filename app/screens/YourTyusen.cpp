@@ -128,7 +128,7 @@ void YourTyusen::GamenInit() {
 
     const int lefts3[4] = {0, 32, 236, 440};
     const int lefts4[4] = {13, 165, 317, 468};
-    const int reelHeight = bitmap->ImageListR[1].front().height();
+    const int reelHeight = qRound(bitmap->ImageListR[1].front().deviceIndependentSize().height());
     for (int r = 0; r < 4; ++r) {
         const auto i = static_cast<std::size_t>(r);
         QLabel* reel = reels_[i];
@@ -138,8 +138,8 @@ void YourTyusen::GamenInit() {
         reel->setScaledContents(!three);
         reel->setGeometry(left, kReelTop, three ? 158 : 153, reelHeight);
         reel->setVisible(used);
-        stops_[i]->setGeometry(left + (three ? 22 : 19), kStopTop, stops_[i]->pixmap().width(),
-                               stops_[i]->pixmap().height());
+        stops_[i]->setGeometry(QRect(QPoint(left + (three ? 22 : 19), kStopTop),
+                                     stops_[i]->pixmap().deviceIndependentSize().toSize()));
         stops_[i]->setVisible(used);
         results_[i]->move(left + (three ? 15 : 12), kResultTop);
         results_[i]->hide();

@@ -1,5 +1,7 @@
 #include "Bitmap.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "art/Artwork.h"
@@ -12,7 +14,33 @@ Bitmap::Bitmap(QObject* parent) : QObject(parent), OpenTimer(new QTimer(this)), 
     CloseTimer->setObjectName(QStringLiteral("CloseTimer"));
     OpenTimer->setInterval(100);
     CloseTimer->setInterval(100);
+    Draw();
+    // Pictures follow the screens: drawn at the highest ratio any of them has.
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Bitmap::RedrawForScreens);
+        connect(screen, &QScreen::physicalDotsPerInchChanged, this, &Bitmap::RedrawForScreens);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        RedrawForScreens();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Bitmap::RedrawForScreens);
+}
 
+bool Bitmap::RedrawForScreens() {
+    if (art::PixelRatio() == ratio_) return false;
+    Draw();
+    return true;
+}
+
+void Bitmap::Draw() {
+    ratio_ = art::PixelRatio();
+    ImageListResult.clear();
+    for (auto& reel : ImageListR) reel.clear();
+    ImageListHuman.clear();
+    ImageListTitle.clear();
+    ImageListKaisu.clear();
     for (int d = 0; d <= 9; ++d) ImageListResult.append(QPixmap::fromImage(art::ResultDigit(d)));
     for (int r = 0; r < 4; ++r) {
         for (int k = 1; k <= 10; ++k) ImageListR[static_cast<std::size_t>(r)].append(QPixmap::fromImage(art::ReelFrame(r, k)));

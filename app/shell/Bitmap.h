@@ -29,9 +29,19 @@ public:
     QPixmap switch1;  // game switch at NUMBERS4
     QPixmap switch2;  // game switch at NUMBERS3
 
+    // Draws every picture again when the highest device pixel ratio of the
+    // screens is no longer the one they were drawn at (a screen added, removed
+    // or rescaled). True when it drew.
+    bool RedrawForScreens();
+    double PixelRatio() const { return ratio_; }
+
     // The logo and switch of a game.
     const QPixmap& Logo(int game) const { return game == 3 ? numbers3Logo : numbers4Logo; }
     const QPixmap& Switch(int game) const { return game == 3 ? switch2 : switch1; }
+
+private:
+    void Draw();
+    double ratio_ = 0.0;
 };
 
 }  // namespace digitrove

@@ -99,6 +99,7 @@ void Init::OfferDownload() {
 }
 
 void Init::paintEvent(QPaintEvent*) {
+    if (background_.devicePixelRatio() != art::PixelRatio()) background_ = QPixmap::fromImage(art::Splash());
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
 }

@@ -44,15 +44,11 @@ constexpr Place kSettingsButton = {9120, 120, 360, 360};
 MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     setObjectName(QStringLiteral("MainForm"));
     setFixedSize(640, 458);  // fixed single border: fitting sets the size, the user does not
-    background_ = QPixmap::fromImage(art::MenuBackground());
     setWindowIcon(QPixmap::fromImage(art::AppIcon()));
 
-    const QImage pictures[5] = {art::Banner(), art::MenuArea(2), art::MenuArea(3), art::MenuArea(0),
-                                art::MenuArea(1)};
     for (int i = 0; i < 5; ++i) {
         images_[static_cast<std::size_t>(i)] =
-            PlacePicture(this, QStringLiteral("Image%1").arg(i + 1), QPixmap::fromImage(pictures[i]),
-                         Px(kImages[i].left), Px(kImages[i].top));
+            PlacePicture(this, QStringLiteral("Image%1").arg(i + 1), QPixmap(), Px(kImages[i].left), Px(kImages[i].top));
     }
     for (int k = 0; k < 4; ++k) {
         auto* area = new PictureButton(this);
@@ -73,11 +69,11 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, kMainWindowFlags) {
     images_[0]->setAccessibleName(QStringLiteral("Digitrove ナンバーズ予想＆データ"));
     settingsButton_ = new PictureButton(this);
     settingsButton_->setObjectName(QStringLiteral("SettingsButton"));
-    settingsButton_->setPixmap(QPixmap::fromImage(SettingsButtonPicture(Px(kSettingsButton.width))));
     settingsButton_->setGeometry(Px(kSettingsButton.left), Px(kSettingsButton.top), Px(kSettingsButton.width),
                                  Px(kSettingsButton.height));
     settingsButton_->setToolTip(QStringLiteral("設定 (Ctrl+,)"));
     settingsButton_->Describe(QStringLiteral("設定"), QStringLiteral("設定の画面を開きます (Ctrl+,)"));
+    DrawPictures();
     connect(settingsButton_, &PictureButton::clicked, this, &MainForm::SettingsButton_Click);
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
     shortcut->setObjectName(QStringLiteral("SettingsShortcut"));
@@ -180,7 +176,21 @@ void MainForm::closeEvent(QCloseEvent* event) {
     });
 }
 
+void MainForm::DrawPictures() {
+    background_ = QPixmap::fromImage(art::MenuBackground());
+    const QImage pictures[5] = {art::Banner(), art::MenuArea(2), art::MenuArea(3), art::MenuArea(0),
+                                art::MenuArea(1)};
+    for (int i = 0; i < 5; ++i) {
+        QLabel* label = images_[static_cast<std::size_t>(i)];
+        label->setPixmap(QPixmap::fromImage(pictures[i]));
+        label->resize(pictures[i].deviceIndependentSize().toSize());
+    }
+    settingsButton_->setPixmap(QPixmap::fromImage(SettingsButtonPicture(Px(kSettingsButton.width))));
+}
+
 void MainForm::paintEvent(QPaintEvent*) {
+    // The menu stays open all along: drawn again when the screens' pixel ratio has changed.
+    if (background_.devicePixelRatio() != art::PixelRatio()) DrawPictures();
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
 }

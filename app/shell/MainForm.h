@@ -53,6 +53,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The background and pictures, at the screens' pixel ratio as it is now.
+    void DrawPictures();
     // True when some draw before the next draw has no registered result in
     // the results now loaded.
     bool HasUnregisteredPastDraw() const;

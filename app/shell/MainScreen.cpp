@@ -94,10 +94,10 @@ void MainScreen::ShowGamePictures(QLabel* gameSwitch, QLabel* logo) {
     const GameKind kind = Shell().gameKind;
     const QPixmap& sw = Shell().bitmap->Switch(kind);
     gameSwitch->setPixmap(sw);
-    gameSwitch->setGeometry(432, 8, sw.width(), sw.height());
+    gameSwitch->setGeometry(QRect(QPoint(432, 8), sw.deviceIndependentSize().toSize()));
     const QPixmap& lg = Shell().bitmap->Logo(kind);
     logo->setPixmap(lg);
-    logo->setGeometry(472, 18, lg.width(), lg.height());
+    logo->setGeometry(QRect(QPoint(472, 18), lg.deviceIndependentSize().toSize()));
     const bool three = kind == kNumbers3;
     gameSwitch->setAccessibleName(QStringLiteral("ゲーム切り替え"));
     gameSwitch->setAccessibleDescription(three ? QStringLiteral("NUMBERS3を表示中。押すとNUMBERS4に切り替えます")
@@ -114,6 +114,8 @@ void MainScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainScreen::paintEvent(QPaintEvent*) {
+    // Drawn again when the screens' pixel ratio has changed since.
+    if (background_.devicePixelRatio() != art::PixelRatio()) background_ = QPixmap::fromImage(art::ScreenBackground());
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
 }

@@ -114,7 +114,8 @@ PictureButton* MakePictureButton(QWidget* parent, const char* name, const QImage
     auto* button = new PictureButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setPixmap(QPixmap::fromImage(picture));
-    button->setGeometry(left, top, picture.width(), picture.height());
+    // A picture drawn at a device pixel ratio above 1 holds more pixels than it covers.
+    button->setGeometry(QRect(QPoint(left, top), picture.deviceIndependentSize().toSize()));
     return button;
 }
 
@@ -122,7 +123,7 @@ QLabel* PlacePicture(QWidget* parent, const QString& name, const QPixmap& pictur
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setPixmap(picture);
-    label->setGeometry(left, top, picture.width(), picture.height());
+    label->setGeometry(QRect(QPoint(left, top), picture.deviceIndependentSize().toSize()));
     return label;
 }
 

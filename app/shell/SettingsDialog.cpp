@@ -14,6 +14,8 @@
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "UserSettings.h"
+#include "WindowLook.h"
+#include "art/Artwork.h"
 
 namespace digitrove {
 
@@ -23,10 +25,6 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("設定"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(PointPixels(12));
-    setFont(font);
 
     const UserSettings settings = LoadUserSettings();
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +70,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     setTabOrder(ServerText, SoundsCheck);
     setTabOrder(SoundsCheck, OkButton);
     setTabOrder(OkButton, CancelButton);
+    ApplyWindowLook(this, QStringLiteral("設定"), QStringLiteral("SETTINGS"), -1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     if (parent) {
@@ -111,7 +110,10 @@ bool SettingsDialog::Run(QWidget* parent) {
 }
 
 QImage SettingsButtonPicture(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    const double ratio = art::PixelRatio();
+    const int pixels = static_cast<int>(std::lround(size * ratio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

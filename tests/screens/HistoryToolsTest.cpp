@@ -28,6 +28,7 @@
 #include "ShellRig.h"
 #include "StatsEngine.h"
 #include "TousenDsp3.h"
+#include "WindowLook.h"
 
 using namespace digitrove;
 
@@ -407,3 +408,90 @@ TEST_F(HistoryTools, SampleBadgeShowsWhileTheMarkerIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A break inside a phrase: a line (not the last of its paragraph) that ends
+// neither after 、。）」 nor a space, nor in kana before a kanji or katakana
+// word, while the next does not start a bracket.
+bool BreaksMidClause(const QStringList& lines) {
+    auto kana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; };
+    auto word = [](QChar c) { return (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0x30A1 && c.unicode() <= 0x30FA); };
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].isEmpty() || lines[i + 1].isEmpty()) continue;
+        const QChar last = lines[i].back(), next = lines[i + 1].front();
+        if (kana(last) && word(next)) continue;
+        if (!QStringLiteral("、。，,）」！？：・ 　").contains(last) && !QStringLiteral("（「 ").contains(next)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(HistoryTools, WindowsTakeTheProgramsLookWithFullTablesAndClauseWrappedTexts) {
+    struct Window {
+        const char* name;
+        std::function<QDialog*()> open;  // shown and filled
+        const char* table;
+        const char* text;                // a wrapped text of the window
+    };
+    const Window windows[] = {
+        {"number check",
+         [this] {
+             auto* d = new NumberCheckDialog(kNumbers3, screen);
+             d->NumbersText->setText(QStringLiteral("123, 555"));
+             d->show();
+             d->Check();
+             return d;
+         },
+         "Hits", "Totals"},
+        {"past predictions",
+         [this] {
+             auto* d = new PastPredictionsDialog(kNumbers3, screen);
+             d->LastN->setValue(3);
+             d->show();
+             d->Run();
+             return d;
+         },
+         "Rows", "Statement"},
+        {"import",
+         [this] {
+             auto* d = new ImportWindow(kNumbers3, screen);
+             d->SourceText->setPlainText(QStringLiteral("4,2026/11/05,456,1000,200,600,100,50"));
+             d->show();
+             d->UpdatePreview();
+             return d;
+         },
+         "PreviewTable", "Summary"},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QDialog> dialog(w.open());
+        QApplication::processEvents();
+        // A header with the window's title picture, as the main screens have.
+        const auto* title = dialog->findChild<QLabel*>(QStringLiteral("WindowTitle"));
+        EXPECT_TRUE(title && title->isVisible() && !title->pixmap().isNull());
+        EXPECT_TRUE(dialog->font().family().startsWith(QStringLiteral("IPA")));
+        // The columns fill the table: no empty band beside them.
+        auto* table = dialog->findChild<QTableWidget*>(QString::fromLatin1(w.table));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GT(table->rowCount(), 0);
+        int columns = 0;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (!table->isColumnHidden(c)) columns += table->columnWidth(c);
+        }
+        EXPECT_EQ(columns, table->viewport()->width());
+        // Japanese text breaks between clauses, at a narrow width as well.
+        auto* text = dialog->findChild<QLabel*>(QString::fromLatin1(w.text));
+        ASSERT_NE(text, nullptr);
+        auto* clauses = qobject_cast<ClauseLabel*>(text);
+        ASSERT_NE(clauses, nullptr) << "wraps with Qt's word wrap, anywhere in Japanese";
+        for (const int width : {200, 320, 480}) {
+            clauses->resize(width, clauses->heightForWidth(width));
+            const QStringList lines = clauses->Lines();
+            EXPECT_GE(lines.size(), 1);
+            EXPECT_FALSE(BreaksMidClause(lines)) << width << ": " << lines.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), text->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
+        }
+    }
+}

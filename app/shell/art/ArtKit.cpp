@@ -1,6 +1,8 @@
 #include "ArtKit.h"
+#include "Artwork.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QTransform>
@@ -10,6 +12,24 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+namespace digitrove::art {
+
+namespace {
+thread_local double gPixelRatio = 0.0;   // 0: the screens' own
+}  // namespace
+
+double PixelRatio()
+{
+    if (gPixelRatio > 0.0) return gPixelRatio;
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+double PixelRatioSetting() { return gPixelRatio; }
+
+void SetPixelRatio(double ratio) { gPixelRatio = ratio > 0.0 ? ratio : 0.0; }
+
+}  // namespace digitrove::art
 
 namespace digitrove::art::kit {
 
@@ -59,9 +79,15 @@ QColor WithAlpha(const QColor& c, int alpha)
 
 // ---- images --------------------------------------------------------------------
 
+
 QImage NewImage(int width, int height)
 {
-    QImage img(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    // The image holds ratio × the logical size in pixels; a painter on it draws
+    // in logical coordinates, so every picture keeps its layout at any ratio.
+    const double ratio = PixelRatio();
+    QImage img(std::max(1, static_cast<int>(std::lround(width * ratio))),
+               std::max(1, static_cast<int>(std::lround(height * ratio))), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     return img;
 }
@@ -132,12 +158,18 @@ namespace {
 
 void BlurredPath(QPainter& p, const QPainterPath& path, QPointF offset, int blur, const QColor& color)
 {
-    const QTransform t = p.transform();
+    // The layer is drawn in the target's own pixels (its device pixel ratio
+    // included), the blur and the offset scaled alike.
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    blur = static_cast<int>(std::lround(blur * ratio));
+    offset *= ratio;
+    const QTransform t = p.deviceTransform();
     const QPainterPath device = t.map(path);
     const int margin = blur * 2 + 2;
     const QRect bounds = device.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
     if (bounds.isEmpty()) return;
-    QImage layer = NewImage(bounds.width(), bounds.height());
+    QImage layer(bounds.width(), bounds.height(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
         Prepare(lp);
@@ -147,10 +179,11 @@ void BlurredPath(QPainter& p, const QPainterPath& path, QPointF offset, int blur
         lp.drawPath(device);
     }
     Blur(layer, blur);
+    layer.setDevicePixelRatio(ratio);
     p.save();
     p.resetTransform();
     p.setOpacity(p.opacity() * color.alphaF());
-    p.drawImage(QPointF(bounds.topLeft()) + offset, layer);
+    p.drawImage((QPointF(bounds.topLeft()) + offset) / ratio, layer);
     p.restore();
 }
 

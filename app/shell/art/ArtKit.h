@@ -54,7 +54,8 @@ QColor WithAlpha(const QColor& c, int alpha);
 
 // ---- images and painters ---------------------------------------------------
 
-// A transparent ARGB32_Premultiplied image.
+// A transparent ARGB32_Premultiplied image of the logical size, drawn at the
+// current pixel ratio (see SetPixelRatio in Artwork.h).
 QImage NewImage(int width, int height);
 
 // Antialiasing, smooth transforms, antialiased text.

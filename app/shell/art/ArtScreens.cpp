@@ -2,6 +2,8 @@
 // background and title pictures, dialog backgrounds and the results panel.
 
 #include "ArtKit.h"
+
+#include <QFontMetricsF>
 #include "Artwork.h"
 
 #include <QLinearGradient>
@@ -383,14 +385,14 @@ QImage ResultsArea()
 
 QImage Splash()
 {
-    QImage img(300, 200, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(300, 200);
     QPainter p(&img);
     Prepare(p);
     QRadialGradient bg(QPointF(150, 80), 230);
     bg.setColorAt(0, QColor(0x4F, 0x5C, 0xD8));
     bg.setColorAt(0.6, QColor(0x2F, 0x35, 0x97));
     bg.setColorAt(1, QColor(0x1B, 0x1E, 0x5C));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(QRectF(0, 0, 300, 200), bg);
 
     // Floating digit tiles around the edge.
     Scatter rnd(0x5EED5u);
@@ -440,7 +442,7 @@ QImage Splash()
 
 QImage MenuBackground()
 {
-    QImage img(640, 458, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(640, 458);
     QPainter p(&img);
     Prepare(p);
     SoftBackdrop(p, QRectF(0, 0, 640, 458), 0xA11CEu, 16, 40);
@@ -573,7 +575,7 @@ QImage AppIcon()
 
 QImage ScreenBackground()
 {
-    QImage img(640, 458, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(640, 458);
     QPainter p(&img);
     Prepare(p);
     SoftBackdrop(p, QRectF(0, 0, 640, 458), 0xCA1Bu, 0, 28);
@@ -600,7 +602,7 @@ QImage DialogBackground(QSize size)
 {
     const int w = std::max(1, size.width());
     const int h = std::max(1, size.height());
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(w, h);
     QPainter p(&img);
     Prepare(p);
     SoftBackdrop(p, QRectF(0, 0, w, h), 0xD1A1u, 0, 24);
@@ -614,6 +616,42 @@ QImage DialogBackground(QSize size)
 }
 
 QImage EntryBackground() { return DialogBackground(QSize(541, 363)); }
+
+namespace {
+
+// A title picture: the screen's badge and icon, the title, its Latin caption and an underline.
+QImage TitlePicture(QSize size, const QString& text, const QString& sub, int screen)
+{
+    const int w = size.width();
+    const int h = size.height();
+    QImage img = NewImage(w, h);
+    QPainter p(&img);
+    Prepare(p);
+    // Below 0: a window of the whole program, in the brand colour.
+    const QColor accent = screen < 0 ? pal::kIndigo : AreaColor(screen);
+    const double bs = h - 10.0;
+    const QRectF badge(3, 3, bs, bs);
+    GlossyBody(p, badge, bs * 0.3, accent);
+    DrawIcon(p, screen < 0 ? Icon::Sparkle : AreaIcon(screen), badge.adjusted(bs * 0.2, bs * 0.2, -bs * 0.2, -bs * 0.2), Qt::white);
+
+    const double tx = badge.right() + 10;
+    DrawText(p, QRectF(tx, h * 0.07, w - tx - 4, h * 0.49), text, JpFont(h * 0.52), InkTitle(1.1),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    // Spaced-out Latin caption under the title.
+    QFont sf = LatinFont(h * 0.17);
+    sf.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    TextStyle sst;
+    sst.fill = Shade(accent, -0.1);
+    DrawText(p, QRectF(tx + 1, h * 0.72, w - tx - 5, h * 0.17), sub, sf, sst, Qt::AlignLeft | Qt::AlignVCenter);
+    // Underline in the accent colour.
+    QLinearGradient ul(QPointF(tx, 0), QPointF(w, 0));
+    ul.setColorAt(0, accent);
+    ul.setColorAt(1, WithAlpha(accent, 0));
+    p.fillRect(QRectF(tx, h * 0.63, w - tx - 4, 2), ul);
+    return img;
+}
+
+}  // namespace
 
 QImage ScreenTitle(int screen)
 {
@@ -630,43 +668,30 @@ QImage ScreenTitle(int screen)
     case 3: look = {QSize(294, 54), QStringLiteral("当選結果一覧"), QStringLiteral("DRAW RESULTS")}; break;
     default: return NewImage(1, 1);
     }
-    const int w = look.size.width();
-    const int h = look.size.height();
-    QImage img = NewImage(w, h);
-    QPainter p(&img);
-    Prepare(p);
-    const QColor accent = AreaColor(screen);
-    const double bs = h - 10.0;
-    const QRectF badge(3, 3, bs, bs);
-    GlossyBody(p, badge, bs * 0.3, accent);
-    DrawIcon(p, AreaIcon(screen), badge.adjusted(bs * 0.2, bs * 0.2, -bs * 0.2, -bs * 0.2), Qt::white);
+    return TitlePicture(look.size, look.text, look.sub, screen);
+}
 
-    const double tx = badge.right() + 10;
-    DrawText(p, QRectF(tx, h * 0.07, w - tx - 4, h * 0.49), look.text, JpFont(h * 0.52), InkTitle(1.1),
-             Qt::AlignLeft | Qt::AlignVCenter);
-    // Spaced-out Latin caption under the title.
+QImage WindowTitle(const QString& text, const QString& sub, int screen, int height)
+{
+    // Wide enough for the title and the caption at the height asked for.
+    const double h = height;
     QFont sf = LatinFont(h * 0.17);
     sf.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
-    TextStyle sst;
-    sst.fill = Shade(accent, -0.1);
-    DrawText(p, QRectF(tx + 1, h * 0.72, w - tx - 5, h * 0.17), look.sub, sf, sst, Qt::AlignLeft | Qt::AlignVCenter);
-    // Underline in the accent colour.
-    QLinearGradient ul(QPointF(tx, 0), QPointF(w, 0));
-    ul.setColorAt(0, accent);
-    ul.setColorAt(1, WithAlpha(accent, 0));
-    p.fillRect(QRectF(tx, h * 0.63, w - tx - 4, 2), ul);
-    return img;
+    const double textWidth = std::max(QFontMetricsF(JpFont(h * 0.52)).horizontalAdvance(text) * 1.08,
+                                      QFontMetricsF(sf).horizontalAdvance(sub));
+    const int width = static_cast<int>(std::ceil(3 + (h - 10) + 10 + textWidth + 40));
+    return TitlePicture(QSize(width, height), text, sub, std::clamp(screen, -1, 3));
 }
 
 // ---- results table ---------------------------------------------------------------------------------
 
 QImage TablePanel(int game)
 {
-    QImage img(577, 249, QImage::Format_ARGB32_Premultiplied);
+    QImage img = NewImage(577, 249);
     QPainter p(&img);
     Prepare(p);
     const QColor accent = GameColor(game);
-    p.fillRect(img.rect(), Qt::white);
+    p.fillRect(QRectF(0, 0, 577, 249), Qt::white);
     // Header: the game's tint, a warmer band over the prize columns' caption.
     QLinearGradient hg(QPointF(0, 0), QPointF(0, 89));
     hg.setColorAt(0, Mix(accent, Qt::white, 0.70));

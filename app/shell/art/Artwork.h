@@ -2,10 +2,15 @@
 
 // The program's pictures, drawn in code with QPainter.
 //
-// Every function is pure and deterministic: it paints a new image
+// Every function is deterministic: it paints a new image
 // (QImage::Format_ARGB32_Premultiplied, transparent outside the drawn shape
 // unless noted) and returns the same pixels on every call. Sizes are pixels
 // of the screens' layout (a 640 × 458 client area).
+//
+// Every picture is drawn at PixelRatio(): an image of ratio × its logical size
+// in pixels with that device pixel ratio set, so that a window on a screen of
+// that ratio shows it pixel for pixel (at QT_SCALE_FACTOR=2 as sharp as text).
+// Its deviceIndependentSize() is the logical size given below.
 //
 // Text is drawn with the IPA Gothic fonts (Japanese) and DejaVu Sans (Latin
 // letters and digits); both come from Debian packages (fonts-ipafont-gothic,
@@ -14,8 +19,29 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 namespace digitrove::art {
+
+// The device pixel ratio pictures are drawn at: the one set on this thread,
+// or else the highest ratio of the application's screens (1 without one).
+double PixelRatio();
+// 0 (the screens' own) or the ratio set.
+double PixelRatioSetting();
+// A ratio of 0 goes back to the screens' own.
+void SetPixelRatio(double ratio);
+
+// Draws at `ratio` while it lives, then goes back to the setting before.
+class PixelRatioScope {
+public:
+    explicit PixelRatioScope(double ratio) : before_(PixelRatioSetting()) { SetPixelRatio(ratio); }
+    ~PixelRatioScope() { SetPixelRatio(before_); }
+    PixelRatioScope(const PixelRatioScope&) = delete;
+    PixelRatioScope& operator=(const PixelRatioScope&) = delete;
+
+private:
+    double before_;
+};
 
 // ---- start-up and main menu -----------------------------------------------------
 
@@ -33,6 +59,9 @@ QImage DialogBackground(QSize size);   // soft background for the entry screens 
 QImage EntryBackground();        // result entry screens' background, 541 × 363, opaque
 QImage ScreenTitle(int screen);  // screen title: 0 prediction 248 × 56, 1 personal drawing 300 × 56,
                                  // 2 graphs 245 × 50, 3 results table 294 × 54
+// A window's title in the look of the screen titles: `screen` (0–3) gives the
+// badge's colour and icon (−1: the brand's, for the whole program); `height` pixels high, as wide as the texts need.
+QImage WindowTitle(const QString& text, const QString& sub, int screen, int height = 44);
 QImage Numbers3Logo();           // NUMBERS3 game logo, 157 × 40
 QImage Numbers4Logo();           // NUMBERS4 game logo, 157 × 40
 QImage Switch1();                // game switch in its NUMBERS4 position, 31 × 58
