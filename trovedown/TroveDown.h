@@ -9,8 +9,8 @@
  *
  * This header is plain C (C99 or later) and C++; it declares the two exports
  * and the types they use, and needs nothing else of the library to compile.
- * A program may bind the library at run time by its file name (libTroveDown.so
- * on Linux) and look the two functions up by these names.
+ * A program may bind the library at run time by its file name (libTroveDown.so.1,
+ * its SONAME, on Linux) and look the two functions up by these names.
  *
  * Threads: both functions run on the caller's thread, and the callback is
  * called on that thread, from inside DownloadTroveInetFile. (libcurl may look a

@@ -122,17 +122,25 @@ TroveDownFunctions& TroveDownLibrary() {
     return functions;
 }
 
+bool LoadTroveDown(QLibrary& library, const std::filesystem::path& programFolder) {
+    // Beside the program (a build tree), in the library folder of the tree the
+    // program is installed in, then by the system's search for its SONAME.
+    const std::filesystem::path installed = programFolder / DIGITROVE_LIBDIR_FROM_BINDIR / "TroveDown";
+    library.setFileNameAndVersion(QString::fromStdString((programFolder / "TroveDown").string()), QString());
+    if (library.load()) return true;
+    library.setFileNameAndVersion(QString::fromStdString(installed.lexically_normal().string()), TROVEDOWN_SOVERSION);
+    if (library.load()) return true;
+    library.setFileNameAndVersion(QStringLiteral("TroveDown"), TROVEDOWN_SOVERSION);
+    return library.load();
+}
+
 bool BindTroveDown(QString& error) {
     TroveDownFunctions& f = TroveDownLibrary();
     if (f.bound) return f.RegistCallbackFunc && f.DownloadTroveInetFile;
     static QLibrary library;
-    library.setFileName(QString::fromStdString((ProgramFolder() / "TroveDown").string()));
-    if (!library.load()) {
-        library.setFileName(QStringLiteral("TroveDown"));
-        if (!library.load()) {
-            error = library.errorString();
-            return false;
-        }
+    if (!LoadTroveDown(library, ProgramFolder())) {
+        error = library.errorString();
+        return false;
     }
     f.RegistCallbackFunc = reinterpret_cast<decltype(f.RegistCallbackFunc)>(library.resolve("RegistCallbackFunc"));
     f.DownloadTroveInetFile = reinterpret_cast<decltype(f.DownloadTroveInetFile)>(library.resolve("DownloadTroveInetFile"));

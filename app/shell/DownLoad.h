@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 #include "Activity.h"
@@ -10,6 +11,7 @@
 #include "TroveDown.h"
 
 class QLabel;
+class QLibrary;
 class QProgressBar;
 class QTimer;
 
@@ -26,7 +28,12 @@ struct TroveDownFunctions {
 };
 TroveDownFunctions& TroveDownLibrary();
 
-// Loads libTroveDown beside the program (else by the system's search) and looks
+// Loads libTroveDown into `library`: beside the program in `programFolder`,
+// else in the library folder of the tree it is installed in (bin/../lib),
+// else by the system's search for libTroveDown.so.1.
+bool LoadTroveDown(QLibrary& library, const std::filesystem::path& programFolder);
+
+// Loads libTroveDown as LoadTroveDown does for the program's own folder and looks
 // both functions up; false, with the reason, when either cannot be found.
 bool BindTroveDown(QString& error);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLibrary>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "LotteryFiles.h"
 #include "NewsNotice.h"
 #include "ShellRig.h"
+#include "TempFolder.h"
 
 using namespace digitrove;
 
@@ -578,6 +581,38 @@ TEST_F(Download, AScreenDeletedDuringADownloadStillRestoresTheFiles) {
     EXPECT_TRUE(QTest::qWaitFor([] { return BusyCount() == 0; }, 10000));
     EXPECT_TRUE(rig.dialogs.notices.isEmpty());  // no screen left to tell
     for (const auto& [name, bytes] : before) EXPECT_EQ(Read(name.c_str()), bytes) << name;
+}
+
+
+// The program finds the library beside itself (a build tree) and, installed,
+// in the library folder of its tree (bin/../lib), with no search path set.
+TEST(TroveDownLookup, BesideTheProgramOrInTheInstalledLibraryFolder) {
+    struct Layout {
+        const char* what;
+        std::filesystem::path programFolder;  // relative to a scratch folder
+        std::filesystem::path library;        // where the copy of the library goes
+    };
+    const std::filesystem::path libdir = std::filesystem::path("tree/bin") / DIGITROVE_LIBDIR_FROM_BINDIR;
+    const std::string soname = "libTroveDown.so." + std::to_string(TROVEDOWN_SOVERSION);
+    const Layout layouts[] = {
+        {"build tree", "build/bin", "build/bin/libTroveDown.so"},
+        {"installed", "tree/bin", (libdir / soname).lexically_normal()},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        TempFolder scratch;
+        std::filesystem::create_directories(scratch.Path() / layout.programFolder);
+        std::filesystem::create_directories((scratch.Path() / layout.library).parent_path());
+        std::filesystem::copy_file(TROVEDOWN_LIBRARY, scratch.Path() / layout.library);
+
+        QLibrary library;
+        ASSERT_TRUE(LoadTroveDown(library, scratch.Path() / layout.programFolder)) << library.errorString().toStdString();
+        // The file the exports come from is the copy in this layout.
+        Dl_info info{};
+        ASSERT_NE(::dladdr(reinterpret_cast<void*>(library.resolve("RegistCallbackFunc")), &info), 0);
+        EXPECT_EQ(std::filesystem::canonical(info.dli_fname), std::filesystem::canonical(scratch.Path() / layout.library));
+        library.unload();
+    }
 }
 
 }  // namespace

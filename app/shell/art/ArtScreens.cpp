@@ -559,6 +559,12 @@ QImage AppIcon()
 {
     QImage img = NewImage(64, 64);
     QPainter p(&img);
+    PaintAppIcon(p);
+    return img;
+}
+
+void PaintAppIcon(QPainter& p)
+{
     Prepare(p);
     const QRectF body(3, 3, 58, 58);
     QLinearGradient g(body.topLeft(), body.bottomRight());
@@ -568,7 +574,6 @@ QImage AppIcon()
     p.setBrush(g);
     p.drawPath(RoundRect(body, 14));
     PaintGem(p, QPointF(32, 32), 40);
-    return img;
 }
 
 // ---- shared by the screens ---------------------------------------------------------------

@@ -18,6 +18,7 @@
 // text drawing with Qt.
 
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <QString>
 
@@ -51,6 +52,7 @@ QImage Banner();                 // main menu title banner, 477 × 57
 QImage MenuArea(int area);       // menu area picture: 0 prediction 180 × 148, 1 personal drawing 180 × 140,
                                  // 2 graphs 200 × 120, 3 results table 180 × 158
 QImage AppIcon();                // window icon, 64 × 64
+void PaintAppIcon(QPainter& p);  // the same icon on any device, in a 64 × 64 box (scale the painter)
 
 // ---- shared by the screens -----------------------------------------------------------
 
