@@ -11,52 +11,82 @@
 
 namespace digitrove {
 
-QtSoundPlayer::QtSoundPlayer(QObject* parent) : QObject(parent) {}
+namespace {
+
+// Plays clips on the default audio output, one at a time. It lives on the
+// player's audio thread; every call comes there through the event loop.
+class AudioOutput : public QObject {
+public:
+    ~AudioOutput() override { Stop(); }
+
+    // Whatever plays stops first. Without an audio device it stays silent.
+    void Play(int id, bool loop) {
+        Stop();
+        const auto format = sound::FormatOf(id);
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (!format || device.isNull()) return;
+        looping_ = loop;
+        QAudioFormat audio;
+        audio.setSampleRate(format->sampleRate);
+        audio.setChannelCount(1);
+        audio.setSampleFormat(format->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+        const auto& wave = sound::ClipWave(id);
+        buffer_ = std::make_unique<QBuffer>();
+        buffer_->setData(reinterpret_cast<const char*>(wave.data()) + 44, format->sampleBytes);
+        buffer_->open(QIODevice::ReadOnly);
+        sink_ = std::make_unique<QAudioSink>(device, audio);
+        connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+            if (state == QAudio::IdleState && looping_ && sink_ && buffer_) {
+                buffer_->seek(0);
+                sink_->start(buffer_.get());
+            }
+        });
+        sink_->start(buffer_.get());
+    }
+
+    void Stop() {
+        if (sink_) {
+            sink_->disconnect(this);
+            sink_->stop();
+        }
+        sink_.reset();
+        buffer_.reset();
+        looping_ = false;
+    }
+
+private:
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QBuffer> buffer_;
+    bool looping_ = false;
+};
+
+}  // namespace
+
+QtSoundPlayer::QtSoundPlayer(QObject* parent) : QObject(parent) {
+    auto* output = new AudioOutput;
+    output->moveToThread(&audioThread_);
+    output_ = output;
+    audioThread_.setObjectName(QStringLiteral("audio"));
+    audioThread_.start();
+}
 
 QtSoundPlayer::~QtSoundPlayer() {
-    if (sink_) sink_->stop();
+    QObject* output = output_;
+    QMetaObject::invokeMethod(output, [output] { delete output; }, Qt::BlockingQueuedConnection);
+    audioThread_.quit();
+    audioThread_.wait();
 }
 
 bool QtSoundPlayer::HasDevice() const { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 bool QtSoundPlayer::Start(int id, bool loop) {
-    // Whatever plays stops first: one clip at a time.
-    if (sink_) {
-        sink_->disconnect(this);
-        sink_->stop();
-    }
-    sink_.reset();
-    buffer_.reset();
-    current_ = 0;
-    looping_ = false;
-
-    const auto format = sound::FormatOf(id);
-    if (!format) return false;
-    current_ = id;
-    looping_ = loop;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return true;  // silent, same behaviour
-
-    QAudioFormat audio;
-    audio.setSampleRate(format->sampleRate);
-    audio.setChannelCount(1);
-    audio.setSampleFormat(format->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    const auto& wave = sound::ClipWave(id);
-    buffer_ = std::make_unique<QBuffer>();
-    buffer_->setData(reinterpret_cast<const char*>(wave.data()) + 44, format->sampleBytes);
-    buffer_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device, audio);
-    connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::IdleState && looping_) Restart();
-    });
-    sink_->start(buffer_.get());
-    return sink_->error() == QAudio::NoError;
-}
-
-void QtSoundPlayer::Restart() {
-    if (!sink_ || !buffer_) return;
-    buffer_->seek(0);
-    sink_->start(buffer_.get());
+    const bool known = sound::FormatOf(id).has_value();
+    current_ = known ? id : 0;
+    looping_ = known && loop;
+    // An unknown clip still ends the one that plays.
+    auto* output = static_cast<AudioOutput*>(output_);
+    QMetaObject::invokeMethod(output, [output, id, loop] { output->Play(id, loop); }, Qt::QueuedConnection);
+    return known;
 }
 
 void QtSoundPlayer::PlayAsync(int id) { Start(id, false); }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QThread>
 #include <functional>
 #include <memory>
 
-class QAudioSink;
-class QBuffer;
 
 namespace digitrove {
 
@@ -42,10 +41,11 @@ public:
 
 private:
     bool Start(int id, bool loop);
-    void Restart();
 
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QBuffer> buffer_;
+    // The audio output lives on a thread of its own: opening a stream on a
+    // sound server can take a moment, and the window never waits for it.
+    QThread audioThread_;
+    QObject* output_ = nullptr;  // an AudioOutput, owned by and living in audioThread_
     int current_ = 0;
     bool looping_ = false;
 };

@@ -192,8 +192,9 @@ TEST(SoundServer, ACueIsHeardForItsLengthWhileTheWindowStaysLive) {
             done = true;
             doneMs = elapsed.elapsed();
         });
-        // Returns once the server has the stream, long before the clip ends.
-        EXPECT_LT(elapsed.elapsed(), sound::ClipDurationMs(id) / 3);
+        // Returns at once: the stream is opened on the player's own thread, and
+        // the window does not wait for the server.
+        EXPECT_LT(elapsed.elapsed(), 100);
         EXPECT_FALSE(done);
         const int ticks = TicksUntil(done, 10000);
         ASSERT_TRUE(done);
