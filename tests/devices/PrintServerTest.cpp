@@ -21,6 +21,7 @@
 #include "ResultPrint.h"
 #include "ScreenFactory.h"
 #include "ServerProcess.h"
+#include "OnModal.h"
 #include "ShellRig.h"
 
 using namespace digitrove;
@@ -135,20 +136,6 @@ bool CollectPdf(int id, const std::filesystem::file_time_type& since, const std:
         }
     }
     return false;
-}
-
-// Runs `step` on the modal window named `name` once it is on screen.
-void OnModal(const QString& name, std::function<void(QWidget*)> step, int tries = 2000) {
-    QTimer::singleShot(tries == 2000 ? 0 : 1, [name, step, tries] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == name && w->isVisible()) {
-            step(w);
-        } else if (tries > 0) {
-            OnModal(name, step, tries - 1);
-        } else {
-            ADD_FAILURE() << "no modal window " << name.toStdString();
-        }
-    });
 }
 
 void ClickPrint(QWidget* dialog) {

@@ -25,6 +25,7 @@
 #include "ResultPrintDialog.h"
 #include "ResultPrintout.h"
 #include "ResultSamples.h"
+#include "OnModal.h"
 #include "ShellRig.h"
 
 using namespace digitrove;
@@ -34,20 +35,6 @@ namespace {
 void Click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-// Runs `step` on the modal window named `name` once it is on screen.
-void OnModal(const QString& name, std::function<void(QWidget*)> step, int tries = 2000) {
-    QTimer::singleShot(tries == 2000 ? 0 : 1, [name, step, tries] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == name && w->isVisible()) {
-            step(w);
-        } else if (tries > 0) {
-            OnModal(name, step, tries - 1);
-        } else {
-            ADD_FAILURE() << "no modal window " << name.toStdString();
-        }
-    });
 }
 
 // Types the text key by key; characters beyond ASCII come as keys with text only.
