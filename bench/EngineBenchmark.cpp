@@ -13,6 +13,8 @@
 #include "DrawCalendar.h"
 #include "CsvHistory.h"
 #include "LotteryFiles.h"
+#include "NumberFinder.h"
+#include "RangeStats.h"
 #include "OleDate.h"
 #include "SampleHistory.h"
 #include "ServerFiles.h"
@@ -192,5 +194,53 @@ BENCHMARK_CAPTURE(Predict, zorome, kNumbers3, "zorome")->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(Predict, numbers4, kNumbers4, "")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+// The finder and the range statistics over a 32,767-draw history held in
+// memory (results at file size, every 97th draw unregistered).
+const LotteryTables& LongHistory(GameKind kind) {
+    static const auto make = [](GameKind k) {
+        LotteryTables tables;
+        tables.TousenCount = kMaxDrawNumber;
+        tables.TousenTable.assign(static_cast<std::size_t>(kMaxDrawNumber) + 1, TousenRecord{});
+        std::uint32_t state = 12345;
+        for (int n = 1; n <= kMaxDrawNumber; ++n) {
+            state = state * 1664525u + 1013904223u;
+            auto& r = tables.TousenTable[static_cast<std::size_t>(n - 1)];
+            r.Kaisu = static_cast<std::int16_t>(n);
+            r.TDate = 34614.0 + n;
+            r.Number = static_cast<std::int16_t>(n % 97 == 0 ? -1 : (state >> 8) % (IsNumbers3(k) ? 1000 : 10000));
+        }
+        return tables;
+    };
+    static const LotteryTables three = make(kNumbers3), four = make(kNumbers4);
+    return IsNumbers3(kind) ? three : four;
+}
+
+template <typename Count>
+void RangeStat(benchmark::State& state, GameKind kind, Count count) {
+    const LotteryTables& tables = LongHistory(kind);
+    for (auto _ : state) benchmark::DoNotOptimize(count(tables, kind));
+}
+
+}  // namespace
+BENCHMARK_CAPTURE(RangeStat, find_box4, kNumbers4, [](const LotteryTables& t, GameKind k) {
+    return FindNumber(t, k, NumberQuery(1234, k, true), 1, kMaxDrawNumber).hits.size();
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RangeStat, find_straight3, kNumbers3, [](const LotteryTables& t, GameKind k) {
+    return FindNumber(t, k, NumberQuery(123, k, false), 1, kMaxDrawNumber).hits.size();
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RangeStat, overdue4, kNumbers4, [](const LotteryTables& t, GameKind k) {
+    return CountOverdue(t, k, 1, kMaxDrawNumber).since.size();
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RangeStat, sums4, kNumbers4, [](const LotteryTables& t, GameKind k) {
+    return CountDigitSums(t, k, 1, kMaxDrawNumber).size();
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RangeStat, patterns4, kNumbers4, [](const LotteryTables& t, GameKind k) {
+    return CountPatterns(t, k, 1, kMaxDrawNumber).oddEven.size();
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RangeStat, uniformity4, kNumbers4, [](const LotteryTables& t, GameKind k) {
+    return TestUniformity(t, k, 1, kMaxDrawNumber).p.size();
+})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

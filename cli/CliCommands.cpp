@@ -42,6 +42,19 @@ Commands:
                                  next draw); NUMBERS4 has one method
   stats --game 3|4 --kind digits|zorome|linkage|pairs --first A --last B [--json]
                                  statistics of draws A to B
+  stats --game 3|4 --kind overdue|sums|patterns|uniformity [--first A]
+        [--last B] [--json]      over the registered draws A to B (default:
+                                 all): draws since each digit last came at each
+                                 place (-1 not at all), how many draws have each
+                                 digit sum, odd/even and high/low patterns by
+                                 place, or a chi-square test of each place's
+                                 digits against equal chances (9 degrees of
+                                 freedom, p-value)
+  find --game 3|4 --number N [--box] [--first A] [--last B] [--json]
+                                 every registered draw A to B (default: all)
+                                 whose winning number is N (with --box: N in any
+                                 order), then the draw it last came in and how
+                                 many draws ago
   backtest --game 3|4 [--out FILE] [--last N]
                                  predict every past draw (NUMBERS3 by the box
                                  method with a repeated digit, NUMBERS4 by its
@@ -130,6 +143,7 @@ const std::vector<CommandEntry>& Commands() {
         {{"sample-data", {"--seed"}, {"--if-empty", "--force"}, 1}, SampleDataCommand},
         {{"predict", {"--game", "--method", "--target"}, {"--json"}, 0}, PredictCommand},
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
+        {{"find", {"--game", "--number", "--first", "--last"}, {"--box", "--json"}, 0}, FindCommand},
         {{"backtest", {"--game", "--out", "--last"}, {}, 0}, BackTestCommand},
         {{"import", {"--game"}, {"--overwrite", "--dry-run", "--replace-sample"}, 1}, ImportCommand},
         {{"export", {"--game"}, {}, 1}, ExportCommand},

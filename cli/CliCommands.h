@@ -56,6 +56,7 @@ int PublishCommand(const CliContext& context);
 // Commands on the statistics and prediction engine.
 int PredictCommand(const CliContext& context);
 int StatsCommand(const CliContext& context);
+int FindCommand(const CliContext& context);
 int BackTestCommand(const CliContext& context);
 
 // The proposals of `method` (a name MethodOption gives) for each of the last

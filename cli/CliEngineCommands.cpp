@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "BackTest.h"
 #include "CliCommands.h"
 #include "LotteryFiles.h"
+#include "NumberFinder.h"
 #include "OleDate.h"
 #include "PredictionEngine.h"
+#include "RangeStats.h"
 #include "StatsEngine.h"
 
 namespace digitrove::cli {
@@ -54,6 +57,122 @@ void LoadGame(const CliContext& c, LotteryTables& tables, GameKind kind) {
     RequireDataFile(c.folder, ResultFileName(kind), std::string(GameName(kind)) + " results");
     ThrowIfUnreadable(tables.LoadResults(c.folder, kind, TableSizing::FileSize));
     WarnOfCorruptRecords(c, kind, tables);
+}
+
+
+// A real number for JSON and plain text: up to six significant digits.
+std::string Real(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+// The names of the game's places, from the highest.
+std::vector<const char*> GamePlaceNames(GameKind kind) {
+    std::vector<const char*> names;
+    for (int s = FirstPlace(kind); s < kPlaces; ++s) names.push_back(kPlaceNames[s]);
+    return names;
+}
+
+template <typename Map>
+std::string JsonCounts(const Map& counts) {
+    std::string text = "{";
+    for (const auto& [key, count] : counts) {
+        if (text.size() > 1) text += ',';
+        text += "\"" + key + "\":" + std::to_string(count);
+    }
+    return text + "}";
+}
+
+// The kinds of `stats` that take their range from --first and --last, both
+// optional (default: every draw).
+bool RangeStatKind(const std::string& kind) {
+    return kind == "overdue" || kind == "sums" || kind == "patterns" || kind == "uniformity";
+}
+
+int RangeStatsCommand(const CliContext& c, GameKind kind, const std::string& statKind) {
+    const int first = DrawOption(c, "--first", 1);
+    const int last = DrawOption(c, "--last", kMaxDrawNumber);
+    LotteryTables tables;
+    LoadGame(c, tables, kind);
+    const bool json = c.args.Has("--json");
+    const std::vector<const char*> places = GamePlaceNames(kind);
+    const std::string range = "draws " + std::to_string(std::max(first, 1)) + " to " +
+                              std::to_string(std::min(last, tables.TousenCount));
+    char line[160];
+    if (statKind == "overdue") {
+        const OverdueTable t = CountOverdue(tables, kind, first, last);
+        if (json) {
+            c.out << "{\"since\":[";
+            for (std::size_t p = 0; p < t.since.size(); ++p) c.out << (p ? "," : "") << JsonArray(t.since[p], 10);
+            c.out << "]}\n";
+            return kExitOk;
+        }
+        c.out << "Draws since each digit last came at each place, " << range << " (- not at all):\n";
+        std::snprintf(line, sizeof line, "%-10s", "");
+        c.out << line;
+        for (int d = 0; d <= 9; ++d) {
+            std::snprintf(line, sizeof line, "%6d", d);
+            c.out << line;
+        }
+        c.out << '\n';
+        for (std::size_t p = 0; p < t.since.size(); ++p) {
+            std::snprintf(line, sizeof line, "%-10s", places[p]);
+            c.out << line;
+            for (int d = 0; d <= 9; ++d) {
+                const int since = t.since[p][static_cast<std::size_t>(d)];
+                std::snprintf(line, sizeof line, "%6s", since < 0 ? "-" : std::to_string(since).c_str());
+                c.out << line;
+            }
+            c.out << '\n';
+        }
+        return kExitOk;
+    }
+    if (statKind == "sums") {
+        const std::vector<int> counts = CountDigitSums(tables, kind, first, last);
+        if (json) {
+            c.out << "{\"counts\":" << JsonArray(counts, counts.size()) << "}\n";
+            return kExitOk;
+        }
+        c.out << "Digit sums of " << range << ":\n";
+        for (std::size_t s = 0; s < counts.size(); ++s) {
+            std::snprintf(line, sizeof line, "  %2zu: %d\n", s, counts[s]);
+            c.out << line;
+        }
+        return kExitOk;
+    }
+    if (statKind == "patterns") {
+        const PatternCounts counts = CountPatterns(tables, kind, first, last);
+        if (json) {
+            c.out << "{\"odd_even\":" << JsonCounts(counts.oddEven) << ",\"high_low\":" << JsonCounts(counts.highLow)
+                  << "}\n";
+            return kExitOk;
+        }
+        c.out << "Odd (O) and even (E) digits by place, from the highest, " << range << ":\n";
+        for (const auto& [pattern, count] : counts.oddEven) c.out << "  " << pattern << ": " << count << '\n';
+        c.out << "High (H, 5-9) and low (L, 0-4) digits by place:\n";
+        for (const auto& [pattern, count] : counts.highLow) c.out << "  " << pattern << ": " << count << '\n';
+        return kExitOk;
+    }
+    const UniformityTest t = TestUniformity(tables, kind, first, last);
+    if (json) {
+        c.out << "{\"chi2\":[";
+        for (std::size_t p = 0; p < t.chi2.size(); ++p) c.out << (p ? "," : "") << Real(t.chi2[p]);
+        c.out << "],\"p\":[";
+        for (std::size_t p = 0; p < t.p.size(); ++p) c.out << (p ? "," : "") << Real(t.p[p]);
+        c.out << "]}\n";
+        return kExitOk;
+    }
+    c.out << "Chi-square test of each place's digits against equal chances, " << range << " ("
+          << t.draws << " draws, " << kUniformityDegrees << " degrees of freedom):\n";
+    for (std::size_t p = 0; p < t.chi2.size(); ++p) {
+        std::snprintf(line, sizeof line, "  %-10s chi2 %10s  p %s\n", places[p], Real(t.chi2[p]).c_str(),
+                      Real(t.p[p]).c_str());
+        c.out << line;
+    }
+    c.out << "A p below 0.05 at a place says its digits are unlikely to come from fair draws of equal chances;\n"
+             "one such place in twenty is expected by chance alone.\n";
+    return kExitOk;
 }
 
 }  // namespace
@@ -112,9 +231,13 @@ int PredictCommand(const CliContext& c) {
 int StatsCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
     const auto statKind = c.args.Value("--kind");
-    if (!statKind) throw UsageError("command 'stats' needs --kind digits|zorome|linkage|pairs");
+    if (!statKind) {
+        throw UsageError("command 'stats' needs --kind digits|zorome|linkage|pairs|overdue|sums|patterns|uniformity");
+    }
+    if (RangeStatKind(*statKind)) return RangeStatsCommand(c, kind, *statKind);
     if (*statKind != "digits" && *statKind != "zorome" && *statKind != "linkage" && *statKind != "pairs") {
-        throw UsageError("--kind must be digits, zorome, linkage or pairs, not '" + *statKind + "'");
+        throw UsageError("--kind must be digits, zorome, linkage or pairs, or overdue, sums, patterns or uniformity, not '" +
+                         *statKind + "'");
     }
     if (!c.args.Value("--first") || !c.args.Value("--last")) {
         throw UsageError("command 'stats' needs --first A and --last B");
@@ -191,6 +314,56 @@ int StatsCommand(const CliContext& c) {
         std::snprintf(line, sizeof line, "  %d: %d\n", d, t[4][d]);
         c.out << line;
     }
+    return kExitOk;
+}
+
+int FindCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    const auto text = c.args.Value("--number");
+    if (!text) throw UsageError("command 'find' needs --number N");
+    const bool digits = !text->empty() && text->size() <= static_cast<std::size_t>(DigitCount(kind)) &&
+                        std::all_of(text->begin(), text->end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (!digits) {
+        throw UsageError("--number: '" + *text + "' is not a " + std::string(GameName(kind)) + " number (0 to " +
+                         std::string(static_cast<std::size_t>(DigitCount(kind)), '9') + ")");
+    }
+    const int number = std::stoi(*text);
+    const bool box = c.args.Has("--box");
+    const int first = DrawOption(c, "--first", 1);
+    const int last = DrawOption(c, "--last", kMaxDrawNumber);
+
+    LotteryTables tables;
+    LoadGame(c, tables, kind);
+    const FindResult result = FindNumber(tables, kind, NumberQuery(number, kind, box), first, last);
+    if (c.args.Has("--json")) {
+        c.out << "{\"hits\":[";
+        for (std::size_t i = 0; i < result.hits.size(); ++i) {
+            const FindHit& hit = result.hits[i];
+            c.out << (i ? "," : "") << "{\"draw\":" << hit.draw << ",\"date\":\"" << FormatOleDate(hit.date)
+                  << "\",\"number\":\"" << Padded(hit.number, kind) << "\",\"match\":\""
+                  << FindMatchName(hit.match) << "\"}";
+        }
+        c.out << "],\"last\":" << (result.lastHit ? std::to_string(*result.lastHit) : "null") << "}\n";
+        return kExitOk;
+    }
+    const std::string range = "draws " + std::to_string(std::max(first, 1)) + " to " +
+                              std::to_string(std::min(last, tables.TousenCount));
+    for (const FindHit& hit : result.hits) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%6d  %s  %s  %s\n", hit.draw, FormatOleDate(hit.date).c_str(),
+                      Padded(hit.number, kind).c_str(), std::string(FindMatchName(hit.match)).c_str());
+        c.out << line;
+    }
+    if (!result.lastHit) {
+        c.out << Padded(number, kind) << (box ? " in any order" : "") << " did not come in " << range << ".\n";
+        return kExitOk;
+    }
+    const int ago = *result.DrawsAgo();
+    c.out << Padded(number, kind) << (box ? " in any order" : "") << " came " << result.hits.size()
+          << (result.hits.size() == 1 ? " time" : " times") << " in " << range << "; last in draw "
+          << *result.lastHit << ", "
+          << (ago == 0 ? std::string("the last draw") : std::to_string(ago) + (ago == 1 ? " draw ago" : " draws ago"))
+          << ".\n";
     return kExitOk;
 }
 
