@@ -8,22 +8,13 @@
 #include "OleDate.h"
 #include "RawBytes.h"
 #include "SampleHistory.h"
+#include "CsvFixtures.h"
 #include "TempFolder.h"
 #include "TextEncoding.h"
 
 using namespace digitrove;
 
 namespace {
-
-double Day(const char* text) {
-    return *ParseDate(text);
-}
-
-std::string Fixture(const char* name) {
-    std::ifstream in(std::filesystem::path(DIGITROVE_FIXTURES) / "csv" / name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string WithoutCarriageReturns(std::string text) {
     std::erase(text, '\r');

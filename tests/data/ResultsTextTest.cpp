@@ -7,21 +7,12 @@
 #include "LotteryFiles.h"
 #include "OleDate.h"
 #include "ResultsText.h"
+#include "CsvFixtures.h"
 #include "TempFolder.h"
 
 using namespace digitrove;
 
 namespace {
-
-double Day(const char* text) {
-    return *ParseDate(text);
-}
-
-std::string Fixture(const char* name) {
-    std::ifstream in(std::filesystem::path(DIGITROVE_FIXTURES) / "csv" / name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 LotteryTables Load(const DataFolder& folder, GameKind kind) {
     LotteryTables tables;
