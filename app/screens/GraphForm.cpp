@@ -151,6 +151,7 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     auto* statsButton = new QPushButton(QStringLiteral("詳しい統計"), this);
     statsButton->setObjectName(QStringLiteral("StatsButton"));
     statsButton->setGeometry(459, 72, 158, 26);
+    statsButton->setAutoDefault(true);  // Enter presses it, as Space does
     statsButton->setToolTip(QStringLiteral("出現間隔・合計・パターン・偏りの検定を表示します"));
     connect(statsButton, &QPushButton::clicked, this, &GraphForm::StatsButton_Click);
     SetTabChain({focus_, switch_, statsButton, titleLeft, titleRight, rangeLeft, NumTextSt, NumTextEd, rangeRight, print, back});

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -410,8 +411,10 @@ void StatsWindow::DrawUniformity() {
 }
 
 void OpenStatsWindow(QWidget* parent, GameKind kind, const StatsRangeChoice& range) {
-    StatsWindow window(kind, range, parent);
-    window.exec();
+    // Held by a guarded pointer: the window goes with its parent, should that close first.
+    QPointer<StatsWindow> window = new StatsWindow(kind, range, parent);
+    window->exec();
+    delete window;
 }
 
 }  // namespace digitrove
