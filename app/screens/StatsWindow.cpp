@@ -56,6 +56,27 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& he
     return table;
 }
 
+// Fills a table with its columns fixed, then sizes them to their contents
+// once: sized at every cell, a long table would take many times as long.
+class TableFill {
+public:
+    explicit TableFill(QTableWidget* table) : header_(table->horizontalHeader()) {
+        for (int c = 0; c < header_->count(); ++c) {
+            modes_.push_back(header_->sectionResizeMode(c));
+            header_->setSectionResizeMode(c, QHeaderView::Fixed);
+        }
+    }
+    ~TableFill() {
+        for (int c = 0; c < static_cast<int>(modes_.size()); ++c) header_->setSectionResizeMode(c, modes_[static_cast<std::size_t>(c)]);
+    }
+    TableFill(const TableFill&) = delete;
+    TableFill& operator=(const TableFill&) = delete;
+
+private:
+    QHeaderView* header_;
+    std::vector<QHeaderView::ResizeMode> modes_;
+};
+
 void SetRow(QTableWidget* table, int row, const QStringList& cells) {
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
@@ -91,6 +112,7 @@ void FillPatternTable(QTableWidget* table, const std::map<std::string, int>& cou
     int total = 0;
     for (const auto& [letters, n] : counts) total += n;
     const auto rows = AllPatterns(counts, places, a, b);
+    const TableFill fill(table);
     table->setRowCount(static_cast<int>(rows.size()));
     const QString fair = Percent(1.0 / (1 << places));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -361,6 +383,7 @@ void StatsWindow::DrawOverdue() {
     OverdueLine->setText(most.isEmpty() ? QStringLiteral("この範囲には結果のある回がありません。")
                                         : QStringLiteral("最も長く出ていない数字　") + most.join(QStringLiteral("　")));
 
+    const TableFill fill(OverdueTable);
     OverdueTable->setRowCount(places * 10);
     for (int place = 0; place < places; ++place) {
         const auto p = static_cast<std::size_t>(place);
@@ -401,6 +424,7 @@ void StatsWindow::DrawPatterns() {
 
 void StatsWindow::DrawUniformity() {
     const UniformityTest test = TestUniformity(tables_, kind_, First(), Last());
+    const TableFill fill(UniformityTable);
     UniformityTable->setRowCount(static_cast<int>(test.chi2.size()));
     for (int i = 0; i < static_cast<int>(test.chi2.size()); ++i) {
         const auto p = static_cast<std::size_t>(i);
