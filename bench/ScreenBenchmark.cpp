@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <cstdlib>
 
 #include "Bitmap.h"
@@ -12,6 +13,8 @@
 #include "SampleHistory.h"
 #include "ShellContext.h"
 #include "GraphForm.h"
+#include "LotteryFiles.h"
+#include "StatsWindow.h"
 #include "TousenDsp3.h"
 
 using namespace digitrove;
@@ -81,7 +84,39 @@ void GraphAllDraws(benchmark::State& state) {
     state.counters["draws"] = graphs->GraphDrawCount;
 }
 
+// A statistics page over every draw of a 32,767-draw history: counting,
+// filling the chart and the table, and painting.
+void StatsPageLongHistory(benchmark::State& state) {
+    static StatsWindow* window = [] {
+        char pattern[] = "/tmp/digitrove-bench-stats-XXXXXX";
+        static const DataFolder folder(::mkdtemp(pattern));
+        // Every draw registered, numbers from a fixed linear congruential sequence.
+        std::vector<TousenRecord> rows;
+        std::uint32_t x = 12345;
+        for (int n = 1; n <= 32'767; ++n) {
+            x = x * 1664525u + 1013904223u;
+            rows.push_back({static_cast<std::int16_t>(n), 34614.0 + n, static_cast<std::int16_t>((x >> 8) % 10000), 1, 1, 1, 1, 0});
+        }
+        if (ReplaceDataFile(folder, ResultFileName(kNumbers4), PackTousenFile(rows))) std::abort();
+        Data();
+        const DataFolder kept = Shell().folder;
+        Shell().folder = folder;
+        auto* w = new StatsWindow(kNumbers4, StatsRangeChoice{5, 32'768, 1, 1});
+        Shell().folder = kept;
+        w->show();
+        return w;
+    }();
+    const int page = static_cast<int>(state.range(0));
+    window->Pages->setCurrentIndex(page);
+    for (auto _ : state) {
+        window->RedrawPage(page);
+        window->repaint();
+    }
+    state.counters["draws"] = window->Last() - window->First() + 1;
+}
+
 BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(StatsPageLongHistory)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphAllDraws)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneRow)->Unit(benchmark::kMicrosecond);
 

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 
@@ -19,6 +21,7 @@
 #include "ScreenFitting.h"
 #include "ShellContext.h"
 #include "StatsEngine.h"
+#include "StatsWindow.h"
 #include "TypedKeys.h"
 #include "art/Artwork.h"
 
@@ -144,7 +147,14 @@ GraphForm::GraphForm(QWidget* parent) : MainScreen(parent), stats_(new StatsEngi
     focus_ = new QLineEdit(this);
     focus_->setObjectName(QStringLiteral("Text1"));
     focus_->setFocusPolicy(Qt::ClickFocus);  // holds the focus, but Tab passes it by
-    SetTabChain({focus_, switch_, titleLeft, titleRight, rangeLeft, NumTextSt, NumTextEd, rangeRight, print, back});
+    // Under the title band, clear of the page arrows.
+    auto* statsButton = new QPushButton(QStringLiteral("詳しい統計"), this);
+    statsButton->setObjectName(QStringLiteral("StatsButton"));
+    statsButton->setGeometry(459, 72, 158, 26);
+    statsButton->setAutoDefault(true);  // Enter presses it, as Space does
+    statsButton->setToolTip(QStringLiteral("出現間隔・合計・パターン・偏りの検定を表示します"));
+    connect(statsButton, &QPushButton::clicked, this, &GraphForm::StatsButton_Click);
+    SetTabChain({focus_, switch_, statsButton, titleLeft, titleRight, rangeLeft, NumTextSt, NumTextEd, rangeRight, print, back});
     focus_->setGeometry(408, 1000, 25, 25);
 
     Timer1 = new QTimer(this);
@@ -410,6 +420,12 @@ void GraphForm::PrintButton_Click() {
 
 void GraphForm::ReturnButton_Click() { ReturnToMenu(); }
 
+void GraphForm::StatsButton_Click() {
+    StatsRangeChoice range{GraphRangeMode, GraphNextDraw, 1, 1};
+    NormalizeCustomRange(range.customFirst, range.customLast);
+    OpenStatsWindow(this, Shell().gameKind, range);
+}
+
 void GraphForm::Closing() { Timer1->stop(); }
 
 void GraphForm::changeEvent(QEvent* event) {
@@ -464,6 +480,21 @@ void GraphForm::RenderStates(const Shooter& shoot) {
     NumTextSt->setText(QString::number(std::max(1, GraphNextDraw - 100)));
     Timer1_Timer();
     shoot(QStringLiteral("numbers4-custom"), nullptr);
+
+    // The statistics window: every page for NUMBERS4 over the last 50 draws, one for NUMBERS3.
+    const StatsRangeChoice last50{4, GraphNextDraw, 1, 1};
+    {
+        StatsWindow window(kNumbers4, last50, this);
+        window.show();
+        for (int page = 0; page < StatsWindow::PageCount; ++page) {
+            window.Pages->setCurrentIndex(page);
+            shoot(QStringLiteral("stats-numbers4-page%1").arg(page), &window);
+        }
+    }
+    StatsWindow window(kNumbers3, StatsRangeChoice{5, GraphNextDraw, 1, 1}, this);
+    window.show();
+    window.Pages->setCurrentIndex(StatsWindow::UniformityPage);
+    shoot(QStringLiteral("stats-numbers3-page3"), &window);
 }
 
 }  // namespace digitrove

@@ -62,6 +62,8 @@ public:
     void Timer1_Timer();
     void PrintButton_Click();
     void ReturnButton_Click();
+    // Opens the statistics window on the current game and range.
+    void StatsButton_Click();
 
     void RenderStates(const Shooter& shoot) override;
 

@@ -68,6 +68,20 @@ OverdueTable CountOverdue(const LotteryTables& tables, GameKind kind, int first,
     return table;
 }
 
+std::vector<int> MostOverdueDigits(const OverdueTable& table, int place) {
+    std::vector<int> digits;
+    if (place < 0 || place >= static_cast<int>(table.since.size())) return digits;
+    const std::array<int, 10>& since = table.since[static_cast<std::size_t>(place)];
+    const bool anyCame = std::any_of(since.begin(), since.end(), [](int s) { return s >= 0; });
+    if (!anyCame) return digits;
+    const bool anyMissing = std::any_of(since.begin(), since.end(), [](int s) { return s < 0; });
+    const int most = *std::max_element(since.begin(), since.end());
+    for (int d = 0; d <= 9; ++d) {
+        if (anyMissing ? since[static_cast<std::size_t>(d)] < 0 : since[static_cast<std::size_t>(d)] == most) digits.push_back(d);
+    }
+    return digits;
+}
+
 std::vector<int> CountDigitSums(const LotteryTables& tables, GameKind kind, int first, int last) {
     const int places = PlaceCount(kind);
     const int firstPlace = FirstPlace(kind);

@@ -28,6 +28,11 @@ struct OverdueTable {
 };
 OverdueTable CountOverdue(const LotteryTables& tables, GameKind kind, int first, int last);
 
+// The most overdue digits of a place (0 the highest), in ascending order: those
+// that did not come in the range when there are any, else those with the most
+// draws since they last came. Empty when the range had no registered draw.
+std::vector<int> MostOverdueDigits(const OverdueTable& table, int place);
+
 // How many draws have each digit sum: 0..27 (NUMBERS3) or 0..36 (NUMBERS4).
 std::vector<int> CountDigitSums(const LotteryTables& tables, GameKind kind, int first, int last);
 

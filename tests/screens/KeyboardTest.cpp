@@ -96,7 +96,7 @@ TEST(KeyboardTab, ReachesEveryControlOfAScreenInReadingOrderAndGoesRound) {
         {0, false, "NumbersKindChange PastButton ImageLeft ImageRight YosoButton ReturnButton"},
         {1, false, "NumbersKindChange Image2 StopButton1 StopButton2 StopButton3 ReturnButton"},
         {1, true, "NumbersKindChange Image2 StopButton0 StopButton1 StopButton2 StopButton3 ReturnButton"},
-        {2, false, "NumbersKindChange ImageTitleLeft ImageTitleRight ImageLeft ImageRight PrintButton ReturnButton"},
+        {2, false, "NumbersKindChange StatsButton ImageTitleLeft ImageTitleRight ImageLeft ImageRight PrintButton ReturnButton"},
         {3, false,
          "NumbersKindChange ImportButton ExportButton CheckNumbersButton Numbers3Panel AddButton UpdateButton DelButton "
          "PrintButton ReturnButton"},

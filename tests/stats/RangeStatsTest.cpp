@@ -83,6 +83,35 @@ const OverdueCase kOverdueCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Overdue, testing::ValuesIn(kOverdueCases),
                          [](const testing::TestParamInfo<OverdueCase>& param) { return std::string(param.param.name); });
 
+TEST(MostOverdueDigits, MissingDigitsFirstElseTheLongestAway) {
+    struct Case {
+        const char* name;
+        GameKind kind;
+        std::vector<int> numbers;
+        int first, last;
+        std::vector<std::vector<int>> digits;  // per place, from the highest
+    };
+    const Case cases[] = {
+        // Draws 1..10: the hundreds never had 0, the tens only 0; every digit of the ones came,
+        // 0 longest ago (draw 1, nine draws before the last).
+        {"OnesAllCame", 3, {100, 201, 302, 403, 504, 605, 706, 807, 908, 109}, 1, 10,
+         {{0}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0}}},
+        // Over draws 2..3 (201, 302) the digits that did not come are the most overdue.
+        {"SomeMissing", 3, {100, 201, 302, 403}, 2, 3,
+         {{0, 1, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 3, 4, 5, 6, 7, 8, 9}}},
+        // A range without registered draws names no digit.
+        {"Empty", 4, {-1, -1}, 1, 2, {{}, {}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OverdueTable table = CountOverdue(HistoryOf(c.numbers), c.kind, c.first, c.last);
+        for (int place = 0; place < static_cast<int>(c.digits.size()); ++place) {
+            EXPECT_EQ(MostOverdueDigits(table, place), c.digits[static_cast<std::size_t>(place)]) << "place " << place;
+        }
+        EXPECT_TRUE(MostOverdueDigits(table, static_cast<int>(c.digits.size())).empty());
+    }
+}
+
 struct PatternCase {
     const char* name;
     GameKind kind;
