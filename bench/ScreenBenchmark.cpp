@@ -1,12 +1,16 @@
 // The results table over a generated 10,000-draw history: opening (reload and
-// first display) and redisplaying five rows as the table scrolls.
+// first display), redisplaying five rows as the table scrolls, and its finder.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QScrollBar>
 #include <cstdlib>
 
 #include "Bitmap.h"
+#include "FinderWindow.h"
 #include "OleDate.h"
 #include "QuietSeams.h"
 #include "SampleHistory.h"
@@ -81,7 +85,25 @@ void GraphAllDraws(benchmark::State& state) {
     state.counters["draws"] = graphs->GraphDrawCount;
 }
 
+// The finder window over the table: a search as typing ends, the hit list
+// filled and painted (a number in any order, and two fixed places of four).
+void FinderSearch(benchmark::State& state) {
+    TousenDsp3* screen = Data().screen;
+    if (Shell().gameKind != kNumbers4) screen->NumbersKindChange_Click();
+    screen->FindButton_Click();
+    FinderWindow* finder = screen->Finder();
+    finder->BoxCheck->setChecked(state.range(0) == 0);
+    finder->NumberText->setText(state.range(0) == 0 ? QStringLiteral("1234") : QStringLiteral("1*3*"));
+    for (auto _ : state) {
+        finder->Search();
+        QApplication::processEvents();
+    }
+    state.counters["hits"] = finder->Hits->rowCount();
+    finder->hide();
+}
+
 BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(FinderSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphAllDraws)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneRow)->Unit(benchmark::kMicrosecond);
 
