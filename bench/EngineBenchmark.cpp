@@ -230,6 +230,9 @@ BENCHMARK_CAPTURE(RangeStat, find_box4, kNumbers4, [](const LotteryTables& t, Ga
 BENCHMARK_CAPTURE(RangeStat, find_straight3, kNumbers3, [](const LotteryTables& t, GameKind k) {
     return FindNumber(t, k, NumberQuery(123, k, false), 1, kMaxDrawNumber).hits.size();
 })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RangeStat, find_pair4, kNumbers4, [](const LotteryTables& t, GameKind k) {
+    return FindNumber(t, k, FindQuery{{1, -1, 3, -1}, false}, 1, kMaxDrawNumber).hits.size();
+})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RangeStat, overdue4, kNumbers4, [](const LotteryTables& t, GameKind k) {
     return CountOverdue(t, k, 1, kMaxDrawNumber).since.size();
 })->Unit(benchmark::kMillisecond);

@@ -1,13 +1,17 @@
 // The results table over a generated 10,000-draw history: opening (reload and
-// first display) and redisplaying five rows as the table scrolls.
+// first display), redisplaying five rows as the table scrolls, and its finder.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <cstdlib>
 
 #include "Bitmap.h"
+#include "FinderWindow.h"
 #include "OleDate.h"
 #include "QuietSeams.h"
 #include "SampleHistory.h"
@@ -115,8 +119,26 @@ void StatsPageLongHistory(benchmark::State& state) {
     state.counters["draws"] = window->Last() - window->First() + 1;
 }
 
+// The finder window over the table: a search as typing ends, the hit list
+// filled and painted (a number in any order, and two fixed places of four).
+void FinderSearch(benchmark::State& state) {
+    TousenDsp3* screen = Data().screen;
+    if (Shell().gameKind != kNumbers4) screen->NumbersKindChange_Click();
+    screen->FindButton_Click();
+    FinderWindow* finder = screen->Finder();
+    finder->BoxCheck->setChecked(state.range(0) == 0);
+    finder->NumberText->setText(state.range(0) == 0 ? QStringLiteral("1234") : QStringLiteral("1*3*"));
+    for (auto _ : state) {
+        finder->Search();
+        QApplication::processEvents();
+    }
+    state.counters["hits"] = finder->Hits->rowCount();
+    finder->hide();
+}
+
 BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(StatsPageLongHistory)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FinderSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphAllDraws)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneRow)->Unit(benchmark::kMicrosecond);
 

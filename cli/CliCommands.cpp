@@ -54,7 +54,10 @@ Commands:
                                  every registered draw A to B (default: all)
                                  whose winning number is N (with --box: N in any
                                  order), then the draw it last came in and how
-                                 many draws ago
+                                 many draws ago; N with * or ? at free places
+                                 (all places given, at least one a digit, such
+                                 as 1*3* for NUMBERS4) matches its digits at
+                                 their places only ("pair"), without --box
   backtest --game 3|4 [--out FILE] [--last N]
                                  predict every past draw (NUMBERS3 by the box
                                  method with a repeated digit, NUMBERS4 by its

@@ -317,24 +317,55 @@ int StatsCommand(const CliContext& c) {
     return kExitOk;
 }
 
+namespace {
+
+// The query of --number: digits of a number (padded to the game's width), or
+// the game's full width of places, each a digit or a free place (* or ?).
+FindQuery FindOptionQuery(const std::string& text, GameKind kind, bool box) {
+    const std::size_t width = static_cast<std::size_t>(DigitCount(kind));
+    const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    const auto isFree = [](char ch) { return ch == '*' || ch == '?'; };
+    if (std::any_of(text.begin(), text.end(), isFree)) {
+        if (text.size() != width || !std::all_of(text.begin(), text.end(), [&](char ch) { return isDigit(ch) || isFree(ch); })) {
+            throw UsageError("--number: '" + text + "' needs " + std::to_string(width) + " places for " +
+                             std::string(GameName(kind)) + ", each a digit or * (or ?) for a free place");
+        }
+        if (!std::any_of(text.begin(), text.end(), isDigit)) {
+            throw UsageError("--number: '" + text + "' needs at least one digit at a fixed place");
+        }
+        if (box) throw UsageError("--box cannot be used with free places (* or ?) in --number");
+        FindQuery query;
+        for (const char ch : text) query.digits.push_back(isDigit(ch) ? ch - '0' : -1);
+        return query;
+    }
+    if (text.empty() || text.size() > width || !std::all_of(text.begin(), text.end(), isDigit)) {
+        throw UsageError("--number: '" + text + "' is not a " + std::string(GameName(kind)) + " number (0 to " +
+                         std::string(width, '9') + ")");
+    }
+    return NumberQuery(std::stoi(text), kind, box);
+}
+
+// The query as the plain text names it: 0123, or 1*3* with its free places.
+std::string QueryText(const FindQuery& query) {
+    std::string text;
+    for (const int d : query.digits) text += d < 0 ? '*' : static_cast<char>('0' + d);
+    return text;
+}
+
+}  // namespace
+
 int FindCommand(const CliContext& c) {
     const GameKind kind = GameOption(c.args);
     const auto text = c.args.Value("--number");
     if (!text) throw UsageError("command 'find' needs --number N");
-    const bool digits = !text->empty() && text->size() <= static_cast<std::size_t>(DigitCount(kind)) &&
-                        std::all_of(text->begin(), text->end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    if (!digits) {
-        throw UsageError("--number: '" + *text + "' is not a " + std::string(GameName(kind)) + " number (0 to " +
-                         std::string(static_cast<std::size_t>(DigitCount(kind)), '9') + ")");
-    }
-    const int number = std::stoi(*text);
     const bool box = c.args.Has("--box");
+    const FindQuery query = FindOptionQuery(*text, kind, box);
     const int first = DrawOption(c, "--first", 1);
     const int last = DrawOption(c, "--last", kMaxDrawNumber);
 
     LotteryTables tables;
     LoadGame(c, tables, kind);
-    const FindResult result = FindNumber(tables, kind, NumberQuery(number, kind, box), first, last);
+    const FindResult result = FindNumber(tables, kind, query, first, last);
     if (c.args.Has("--json")) {
         c.out << "{\"hits\":[";
         for (std::size_t i = 0; i < result.hits.size(); ++i) {
@@ -355,11 +386,11 @@ int FindCommand(const CliContext& c) {
         c.out << line;
     }
     if (!result.lastHit) {
-        c.out << Padded(number, kind) << (box ? " in any order" : "") << " did not come in " << range << ".\n";
+        c.out << QueryText(query) << (box ? " in any order" : "") << " did not come in " << range << ".\n";
         return kExitOk;
     }
     const int ago = *result.DrawsAgo();
-    c.out << Padded(number, kind) << (box ? " in any order" : "") << " came " << result.hits.size()
+    c.out << QueryText(query) << (box ? " in any order" : "") << " came " << result.hits.size()
           << (result.hits.size() == 1 ? " time" : " times") << " in " << range << "; last in draw "
           << *result.lastHit << ", "
           << (ago == 0 ? std::string("the last draw") : std::to_string(ago) + (ago == 1 ? " draw ago" : " draws ago"))

@@ -1,5 +1,7 @@
 #include "TousenDsp3.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +17,7 @@
 
 #include "Bitmap.h"
 #include "Dialogs.h"
+#include "FinderWindow.h"
 #include "CsvHistory.h"
 #include "HistoryTools.h"
 #include "ImportWindow.h"
@@ -174,6 +177,8 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
         button->setGeometry(x, 78, 120, 28);
         return button;
     };
+    auto* find = tool("FindButton", QStringLiteral("番号検索"), 108);
+    connect(find, &QPushButton::clicked, this, &TousenDsp3::FindButton_Click);
     auto* import = tool("ImportButton", QStringLiteral("結果の取り込み"), 232);
     connect(import, &QPushButton::clicked, this, [this] {
         if (ImportHistory(this, Shell().gameKind)) RefreshKeepingPosition();
@@ -187,7 +192,7 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
         dialog.exec();
     });
     // The table between the tools above it and the buttons below; one of the two panels is shown.
-    SetTabChain({switch_, import, exportButton, check, panel3_.widget, panel4_.widget, add, update, del, print, back});
+    SetTabChain({switch_, find, import, exportButton, check, panel3_.widget, panel4_.widget, add, update, del, print, back});
 }
 
 void TousenDsp3::BuildPanel(Panel& panel, GameKind kind) {
@@ -297,6 +302,7 @@ void TousenDsp3::DspResultInit() {
     VScroll1->setRange(0, std::max(0, shell.tables.TousenCount - 5));
     VScroll1->setValue(0);
     VScroll1_Change();
+    if (finder_) finder_->SetGame(shell.gameKind);
 }
 
 void TousenDsp3::VScroll1_Change() {
@@ -381,6 +387,29 @@ bool TousenDsp3::TableKey(int key) {
     select_kaisu = slot + 1;
     HighlightResultRow(kind, slot - VScroll1->value(), true);
     return true;
+}
+
+bool TousenDsp3::ShowDraw(int draw) {
+    if (draw < 1 || draw > Shell().tables.TousenCount) return false;
+    // The draw goes to the middle row where the table can scroll so far.
+    const int slot = draw - 1;
+    const int top = VScroll1->value();
+    if (slot < top || slot > top + 4) VScroll1->setValue(std::clamp(slot - 2, 0, VScroll1->maximum()));
+    select_kaisu = draw;
+    HighlightResultRow(Shell().gameKind, slot - VScroll1->value(), true);
+    return true;
+}
+
+void TousenDsp3::FindButton_Click() {
+    if (!finder_) {
+        finder_ = new FinderWindow(Shell().gameKind, [this](int draw) { return ShowDraw(draw); }, this);
+        finder_->move(mapToGlobal(QPoint(width() - finder_->width() / 2, 40)));
+    }
+    finder_->show();
+    finder_->raise();
+    finder_->activateWindow();
+    finder_->NumberText->setFocus(Qt::OtherFocusReason);
+    finder_->NumberText->selectAll();
 }
 
 void TousenDsp3::WheelRows(int rows) { VScroll1->setValue(VScroll1->value() + rows); }
@@ -479,6 +508,42 @@ void TousenDsp3::RenderStates(const Shooter& shoot) {
         entry.show();
         shoot(name + QStringLiteral("-entry"), &entry);
     }
+    // The finder over the table, each game: a recent draw's number in any order
+    // (NUMBERS3) and by two of its places (NUMBERS4), its latest hit shown.
+    for (const GameKind game : {kNumbers3, kNumbers4}) {
+        if (Shell().gameKind != game) NumbersKindChange_Click();
+        FindButton_Click();
+        const LotteryTables& tables = Shell().tables;
+        const TousenRecord& recent = tables.TousenTable[static_cast<std::size_t>(std::max(0, tables.TousenCount - 3))];
+        QString number = WinningNumberText(std::max<int>(0, recent.Number), game);
+        finder_->BoxCheck->setChecked(game == kNumbers3);
+        if (game != kNumbers3) number[1] = number[3] = QLatin1Char('*');
+        finder_->NumberText->setText(number);
+        finder_->Search();
+        finder_->GoToHit();
+        QApplication::processEvents();
+        // The table with the window over its right-hand side, as on a desktop.
+        const QPixmap table = grab(), window = finder_->grab();
+        const QSize tableSize = table.deviceIndependentSize().toSize(), windowSize = window.deviceIndependentSize().toSize();
+        const QPoint at(width() - 280, 36);
+        QPixmap canvas(std::max(tableSize.width(), at.x() + windowSize.width() + 8),
+                       std::max(tableSize.height(), at.y() + windowSize.height() + 8));
+        canvas.fill(QColor(0xD8, 0xDC, 0xE6));
+        {
+            QPainter painter(&canvas);
+            painter.drawPixmap(0, 0, table);
+            painter.fillRect(QRect(at + QPoint(5, 5), windowSize), QColor(0, 0, 0, 70));
+            painter.drawPixmap(at, window);
+            painter.setPen(QColor(0x2B, 0x31, 0x50));
+            painter.drawRect(QRect(at, windowSize).adjusted(-1, -1, 0, 0));
+        }
+        QLabel picture;
+        picture.setPixmap(canvas);
+        picture.resize(canvas.size());
+        shoot(game == kNumbers3 ? QStringLiteral("numbers3-finder") : QStringLiteral("numbers4-finder"), &picture);
+        finder_->hide();
+    }
+
     // The number check on a few numbers of the latest draws.
     NumberCheckDialog check(Shell().gameKind, this);
     const TousenRecord& latest = Shell().tables.TousenTable[static_cast<std::size_t>(std::max(0, Shell().tables.TousenCount - 1))];

@@ -10,6 +10,7 @@ class QScrollBar;
 
 namespace digitrove {
 
+class FinderWindow;
 class PictureButton;
 
 // The results table: five draws of either game at a time, scrolled through
@@ -32,6 +33,12 @@ public:
     void DelButton_Click();
     void PrintButton_Click();
     void ReturnButton_Click();
+    // Opens the finder window (or brings it back) over the table.
+    void FindButton_Click();
+    FinderWindow* Finder() const { return finder_; }
+
+    // Selects a draw and scrolls it into view; false when there is no such record.
+    bool ShowDraw(int draw);
 
     QScrollBar* VScroll1 = nullptr;
 
@@ -73,6 +80,7 @@ private:
     QLabel* title_ = nullptr;
     PictureButton* switch_ = nullptr;
     QLabel* logo_ = nullptr;
+    FinderWindow* finder_ = nullptr;  // made at its first opening, a child of the screen
 };
 
 }  // namespace digitrove

@@ -97,6 +97,42 @@ TEST_F(FindStatsCliTest, FindPlain) {
     });
 }
 
+// Digits at chosen places, the others free (* or ?): every draw that has them
+// there matches, whatever its other digits.
+TEST_F(FindStatsCliTest, FindPair) {
+    WriteShort();
+    // NUMBERS3 draws 1..6: 123, 321, -, 123, 555, 213. NUMBERS4: 0123, 3210, -, 1230, 0123, 9999.
+    ExpectOutputs({
+        {{"find", "--game", "3", "--number", "1*3", "--json"},
+         "{\"hits\":[" + Hit(1, "123", "pair") + "," + Hit(4, "123", "pair") + "],\"last\":4}\n"},
+        {{"find", "--game", "3", "--number", "*2?", "--json"},
+         "{\"hits\":[" + Hit(1, "123", "pair") + "," + Hit(2, "321", "pair") + "," + Hit(4, "123", "pair") +
+             "],\"last\":4}\n"},
+        {{"find", "--game", "3", "--number", "??3", "--json"},
+         "{\"hits\":[" + Hit(1, "123", "pair") + "," + Hit(4, "123", "pair") + "," + Hit(6, "213", "pair") +
+             "],\"last\":6}\n"},
+        {{"find", "--game", "3", "--number", "5**", "--first", "-5", "--last", "99", "--json"},
+         "{\"hits\":[" + Hit(5, "555", "pair") + "],\"last\":5}\n"},
+        {{"find", "--game", "3", "--number", "??3", "--first", "2", "--last", "5", "--json"},
+         "{\"hits\":[" + Hit(4, "123", "pair") + "],\"last\":4}\n"},
+        {{"find", "--game", "3", "--number", "9*?", "--json"}, "{\"hits\":[],\"last\":null}\n"},
+        {{"find", "--game", "4", "--number", "*1*3", "--json"},
+         "{\"hits\":[" + Hit(1, "0123", "pair") + "," + Hit(5, "0123", "pair") + "],\"last\":5}\n"},
+        {{"find", "--game", "4", "--number", "1*3*", "--json"},
+         "{\"hits\":[" + Hit(4, "1230", "pair") + "],\"last\":4}\n"},
+        {{"find", "--game", "4", "--number", "??1?", "--json"},
+         "{\"hits\":[" + Hit(2, "3210", "pair") + "],\"last\":2}\n"},
+        {{"find", "--game", "4", "--number", "***9", "--last", "5", "--json"}, "{\"hits\":[],\"last\":null}\n"},
+        {{"find", "--game", "4", "--number", "*1*3", "--first", "7", "--json"}, "{\"hits\":[],\"last\":null}\n"},
+        {{"find", "--game", "3", "--number", "1*3"},
+         "     1  2023/03/16  123  pair\n     4  2023/03/19  123  pair\n"
+         "1*3 came 2 times in draws 1 to 6; last in draw 4, 2 draws ago.\n"},
+        {{"find", "--game", "4", "--number", "?8??"}, "*8** did not come in draws 1 to 6.\n"},
+    });
+    Write({}, {});
+    ExpectOutputs({{{"find", "--game", "4", "--number", "0***", "--json"}, "{\"hits\":[],\"last\":null}\n"}});
+}
+
 TEST_F(FindStatsCliTest, EmptyHistories) {
     Write({}, {});
     ExpectOutputs({
@@ -179,6 +215,13 @@ TEST_F(FindStatsCliTest, WrongUsageAndMissingData) {
         {{"find", "--game", "5", "--number", "123"}, 2, "--game must be 3 or 4"},
         {{"find", "--number", "123"}, 2, "needs --game 3 or --game 4"},
         {{"find", "--game", "3", "--number", "123", "--last", "x"}, 2, "--last needs a whole number"},
+        {{"find", "--game", "3", "--number", "1*3", "--box"}, 2, "--box cannot be used with free places"},
+        {{"find", "--game", "4", "--number", "****"}, 2, "--number: '****' needs at least one digit at a fixed place"},
+        {{"find", "--game", "3", "--number", "?*?"}, 2, "needs at least one digit at a fixed place"},
+        {{"find", "--game", "4", "--number", "1*3"}, 2,
+         "--number: '1*3' needs 4 places for NUMBERS4, each a digit or * (or ?) for a free place"},
+        {{"find", "--game", "3", "--number", "1*3*"}, 2, "needs 3 places for NUMBERS3"},
+        {{"find", "--game", "3", "--number", "1x*"}, 2, "needs 3 places for NUMBERS3"},
         {{"stats", "--game", "3", "--kind", "odd"}, 2, "--kind must be digits, zorome, linkage or pairs, or overdue, sums, patterns or uniformity, not 'odd'"},
     };
     for (const Refusal& c : cases) {

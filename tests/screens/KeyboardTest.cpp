@@ -98,10 +98,10 @@ TEST(KeyboardTab, ReachesEveryControlOfAScreenInReadingOrderAndGoesRound) {
         {1, true, "NumbersKindChange Image2 StopButton0 StopButton1 StopButton2 StopButton3 ReturnButton"},
         {2, false, "NumbersKindChange StatsButton ImageTitleLeft ImageTitleRight ImageLeft ImageRight PrintButton ReturnButton"},
         {3, false,
-         "NumbersKindChange ImportButton ExportButton CheckNumbersButton Numbers3Panel AddButton UpdateButton DelButton "
+         "NumbersKindChange FindButton ImportButton ExportButton CheckNumbersButton Numbers3Panel AddButton UpdateButton DelButton "
          "PrintButton ReturnButton"},
         {3, true,
-         "NumbersKindChange ImportButton ExportButton CheckNumbersButton Numbers4Panel AddButton UpdateButton DelButton "
+         "NumbersKindChange FindButton ImportButton ExportButton CheckNumbersButton Numbers4Panel AddButton UpdateButton DelButton "
          "PrintButton ReturnButton"},
     };
     for (const Case& c : cases) {

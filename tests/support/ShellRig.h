@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -36,7 +37,10 @@ public:
         shell.bitmap = Bitmap();
     }
     ~ShellRig() {
-        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+        // A window may own others (a non-modal window of a screen): each goes once.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+        for (const QPointer<QWidget>& w : windows) delete w.data();
         QApplication::processEvents();
         digitrove::Shell() = digitrove::ShellContext{};
         digitrove::Shell().bitmap = Bitmap();
