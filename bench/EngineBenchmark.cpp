@@ -14,6 +14,7 @@
 #include "CsvHistory.h"
 #include "LotteryFiles.h"
 #include "NumberFinder.h"
+#include "NumberGenerator.h"
 #include "RangeStats.h"
 #include "OleDate.h"
 #include "SampleHistory.h"
@@ -244,6 +245,20 @@ BENCHMARK_CAPTURE(RangeStat, patterns4, kNumbers4, [](const LotteryTables& t, Ga
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RangeStat, uniformity4, kNumbers4, [](const LotteryTables& t, GameKind k) {
     return TestUniformity(t, k, 1, kMaxDrawNumber).p.size();
+})->Unit(benchmark::kMillisecond);
+// The generator over every NUMBERS4 number with every filter on, the last
+// winning numbers taken from the whole 32,767-draw history.
+BENCHMARK_CAPTURE(RangeStat, generate4, kNumbers4, [](const LotteryTables& t, GameKind k) {
+    GeneratorFilters f;
+    f.orders = true;
+    f.sumMin = 5;
+    f.sumMax = 30;
+    f.oddEven = "O?E?";
+    f.highLow = "?H?L";
+    f.noRepeat = true;
+    f.contains = "1";
+    f.notLast = kMaxDrawNumber;
+    return GenerateNumbers(k, AllNumbers(k), f, LastWinningNumbers(t, f.notLast)).numbers.size();
 })->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

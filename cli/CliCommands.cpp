@@ -58,6 +58,17 @@ Commands:
                                  (all places given, at least one a digit, such
                                  as 1*3* for NUMBERS4) matches its digits at
                                  their places only ("pair"), without --box
+  generate --game 3|4 [--from all|proposals] [--method M] [--sum A-B] [--odd-even P] [--high-low P] [--no-repeat] [--contains DIGITS] [--not-last N] [--orders] [--json]
+                                 a set of numbers, ascending: every number of
+                                 the game, or the ten proposals for the next
+                                 draw (as predict gives them, by --method
+                                 straight|box|zorome); --orders adds
+                                 every order of each one's digits; then only
+                                 those whose digit sum is A to B, whose places
+                                 (from the highest) follow P: O odd / E even,
+                                 H 5-9 / L 0-4, ? any (e.g. OE?), without a
+                                 digit twice, holding DIGITS (11: two 1s), and
+                                 not one of the last N winning numbers
   backtest --game 3|4 [--out FILE] [--last N]
                                  predict every past draw (NUMBERS3 by the box
                                  method with a repeated digit, NUMBERS4 by its
@@ -148,6 +159,9 @@ const std::vector<CommandEntry>& Commands() {
         {{"stats", {"--game", "--kind", "--first", "--last"}, {"--json"}, 0}, StatsCommand},
         {{"find", {"--game", "--number", "--first", "--last"}, {"--box", "--json"}, 0}, FindCommand},
         {{"backtest", {"--game", "--out", "--last"}, {}, 0}, BackTestCommand},
+        {{"generate", {"--game", "--from", "--method", "--sum", "--odd-even", "--high-low", "--contains", "--not-last"},
+          {"--no-repeat", "--orders", "--json"}, 0},
+         GenerateCommand},
         {{"import", {"--game"}, {"--overwrite", "--dry-run", "--replace-sample"}, 1}, ImportCommand},
         {{"export", {"--game"}, {}, 1}, ExportCommand},
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},

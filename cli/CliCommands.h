@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -58,6 +59,15 @@ int PredictCommand(const CliContext& context);
 int StatsCommand(const CliContext& context);
 int FindCommand(const CliContext& context);
 int BackTestCommand(const CliContext& context);
+int GenerateCommand(const CliContext& context);
+
+// Loads the results of a game at file size after checking that they can be
+// read, warning of corrupt records.
+void LoadGame(const CliContext& context, LotteryTables& tables, GameKind kind);
+// The ten proposals of `method` for the draw `predict` proposes for (its
+// default target) on the loaded results, which `tables` must hold.
+std::array<int, 10> NextDrawProposals(const CliContext& context, LotteryTables& tables, GameKind kind,
+                                      const std::string& method);
 
 // The proposals of `method` (a name MethodOption gives) for each of the last
 // `lastN` draws against the results, as `past` prints them; `backtest` prints

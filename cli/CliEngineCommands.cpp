@@ -52,6 +52,8 @@ int DrawOption(const CliContext& c, const std::string& option, long long fallbac
     return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
+}  // namespace
+
 // Loads the results of a game at file size after checking that they can be read.
 void LoadGame(const CliContext& c, LotteryTables& tables, GameKind kind) {
     RequireDataFile(c.folder, ResultFileName(kind), std::string(GameName(kind)) + " results");
@@ -59,6 +61,7 @@ void LoadGame(const CliContext& c, LotteryTables& tables, GameKind kind) {
     WarnOfCorruptRecords(c, kind, tables);
 }
 
+namespace {
 
 // A real number for JSON and plain text: up to six significant digits.
 std::string Real(double value) {
@@ -175,17 +178,9 @@ int RangeStatsCommand(const CliContext& c, GameKind kind, const std::string& sta
     return kExitOk;
 }
 
-}  // namespace
-
-int PredictCommand(const CliContext& c) {
-    const GameKind kind = GameOption(c.args);
-    const std::string method = MethodOption(c.args, kind);
-    if (c.args.Value("--target") && c.args.Integer("--target") < 1) {
-        throw UsageError("--target must be a draw number from 1 up");
-    }
-
-    LotteryTables tables;
-    LoadGame(c, tables, kind);
+// The draw a prediction is for: --target, else the next draw of the calendar
+// (extended by rule), else the one after the last result, with a note.
+int PredictionTarget(const CliContext& c, LotteryTables& tables) {
     LoadCalendarAhead(c, tables);
     int target = 0;
     if (c.args.Value("--target")) {
@@ -206,10 +201,11 @@ int PredictCommand(const CliContext& c) {
         }
     }
     tables.NextDrawIndex = target;
+    return target;
+}
 
-    StatsEngine stats(tables);
-    PredictionEngine engine(tables, stats);
-    YosoNumbers numbers{};
+void RunPredictionMethod(PredictionEngine& engine, GameKind kind, const std::string& method, int target,
+                         YosoNumbers& numbers) {
     if (!IsNumbers3(kind)) {
         engine.PredictNumbers4(target, numbers);
     } else if (method == "straight") {
@@ -217,6 +213,33 @@ int PredictCommand(const CliContext& c) {
     } else {
         engine.PredictBox(target, method == "zorome", numbers);
     }
+}
+
+}  // namespace
+
+YosoNumbers NextDrawProposals(const CliContext& c, LotteryTables& tables, GameKind kind, const std::string& method) {
+    const int target = PredictionTarget(c, tables);
+    StatsEngine stats(tables);
+    PredictionEngine engine(tables, stats);
+    YosoNumbers numbers{};
+    RunPredictionMethod(engine, kind, method, target, numbers);
+    return numbers;
+}
+
+int PredictCommand(const CliContext& c) {
+    const GameKind kind = GameOption(c.args);
+    const std::string method = MethodOption(c.args, kind);
+    if (c.args.Value("--target") && c.args.Integer("--target") < 1) {
+        throw UsageError("--target must be a draw number from 1 up");
+    }
+
+    LotteryTables tables;
+    LoadGame(c, tables, kind);
+    const int target = PredictionTarget(c, tables);
+    StatsEngine stats(tables);
+    PredictionEngine engine(tables, stats);
+    YosoNumbers numbers{};
+    RunPredictionMethod(engine, kind, method, target, numbers);
 
     if (c.args.Has("--json")) {
         c.out << "{\"game\":" << kind << ",\"method\":\"" << method << "\",\"target\":" << target

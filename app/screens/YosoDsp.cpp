@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -13,6 +17,7 @@
 #include "BackTest.h"
 #include "Bitmap.h"
 #include "Dialogs.h"
+#include "GeneratorWindow.h"
 #include "HistoryTools.h"
 #include "Digits.h"
 #include "MainForm.h"
@@ -119,12 +124,24 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
         PastPredictionsDialog dialog(Shell().gameKind, this);
         dialog.exec();
     });
+    auto* generator = new QPushButton(QStringLiteral("数字の絞り込み"), this);
+    generator->setObjectName(QStringLiteral("GeneratorButton"));
+    generator->setGeometry(462, 100, 158, 26);
+    generator->setToolTip(QStringLiteral("すべての数字か予想10口から、条件に合う数字を選び出します"));
+    connect(generator, &QPushButton::clicked, this, [this] {
+        if (running_) {
+            Shell().dialogs->Beep();
+            return;
+        }
+        GeneratorWindow window(Shell().gameKind, Shell().tables.NextDrawIndex, this);
+        window.exec();
+    });
 
     // The back-test has no visible button: maintainers reach it from the keyboard.
     auto* backTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), this);
     backTest->setObjectName(QStringLiteral("Command1"));
     connect(backTest, &QShortcut::activated, this, &YosoDsp::Command1_Click);
-    SetTabChain({switch_, past, left, right, print_, yoso_, back});
+    SetTabChain({switch_, past, generator, left, right, print_, yoso_, back});
 
     HumanTimer = new QTimer(this);
     HumanTimer->setObjectName(QStringLiteral("HumanTimer"));
@@ -700,6 +717,19 @@ void YosoDsp::RenderStates(const Shooter& shoot) {
     past.show();
     past.Run();
     shoot(QStringLiteral("past"), &past);
+    // The generator on both games: filters on, a few numbers chosen.
+    for (const GameKind game : {kNumbers3, kNumbers4}) {
+        GeneratorWindow window(game, shell.tables.NextDrawIndex, this);
+        window.SumMin->setValue(10);
+        window.SumMax->setValue(game == kNumbers3 ? 14 : 20);
+        window.OddEven[0]->setCurrentIndex(1);
+        window.HighLow[1]->setCurrentIndex(2);
+        window.NoRepeat->setChecked(true);
+        window.NotLast->setValue(20);
+        for (int row = 0; row < 3 && row < window.Numbers->count(); ++row) window.Numbers->item(row)->setSelected(true);
+        window.show();
+        shoot(game == kNumbers3 ? QStringLiteral("generator-numbers3") : QStringLiteral("generator-numbers4"), &window);
+    }
 }
 
 }  // namespace digitrove

@@ -2,10 +2,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "DataFolder.h"
 #include "LotteryTables.h"
@@ -89,6 +91,9 @@ struct ShellContext {
     // Prints ten proposed numbers for a target draw; the code is the NUMBERS3
     // method (1 to 3) or 4 for NUMBERS4.
     std::function<void(QWidget* parent, int target, int code, const std::array<int, 10>& numbers)> runPredictionPrint;
+    // Prints a set of numbers of the generator under the lines of its filters.
+    std::function<void(QWidget* parent, GameKind kind, const QStringList& filterLines, const std::vector<int>& numbers)>
+        runNumberSetPrint;
     // Asks for a file to read or to write (empty when cancelled); tests answer themselves.
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseOpenFile;
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseSaveFile;

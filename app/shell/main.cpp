@@ -13,6 +13,7 @@
 #include "OleDate.h"
 #include "GraphForm.h"
 #include "GraphPrint.h"
+#include "NumberSetPrint.h"
 #include "PrintYosoSheet.h"
 #include "QuietSeams.h"
 #include "ResultPrint.h"
@@ -133,6 +134,9 @@ int main(int argc, char** argv) {
     };
     shell.runPredictionPrint = [](QWidget* parent, int target, int code, const std::array<int, 10>& numbers) {
         PrintYosoSheet(parent, target, code, numbers);
+    };
+    shell.runNumberSetPrint = [](QWidget* parent, GameKind kind, const QStringList& lines, const std::vector<int>& numbers) {
+        PrintNumberSet(parent, kind, lines, numbers);
     };
 
     if (!screenshots.empty()) {

@@ -9,7 +9,11 @@
 #include <QTimer>
 #include <functional>
 
+#include <QComboBox>
+
+#include "GeneratorWindow.h"
 #include "LotteryFiles.h"
+#include "OnModal.h"
 #include "LotteryTables.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -217,6 +221,34 @@ TEST_F(PredictionScreen, ReturnBeepsDuringARun) {
     ClickChild(screen, "YosoButton");
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(screen->isVisible());
+}
+
+// The generator button opens the generator on the screen's game and target
+// draw, and only beeps while the show runs.
+TEST_F(PredictionScreen, GeneratorButtonOpensTheGeneratorAndBeepsDuringARun) {
+    YosoDsp* screen = Open();
+    for (const GameKind game : {kNumbers3, kNumbers4}) {
+        if (Shell().gameKind != game) ClickChild(screen, "NumbersKindChange");
+        bool opened = false;
+        OnModal(QStringLiteral("GeneratorWindow"), [&](QWidget* w) {
+            auto* generator = qobject_cast<GeneratorWindow*>(w);
+            ASSERT_NE(generator, nullptr);
+            opened = true;
+            EXPECT_EQ(generator->Kind(), game);
+            EXPECT_TRUE(generator->Source->itemText(1).contains(QString::number(Shell().tables.NextDrawIndex)));
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        ClickChild(screen, "GeneratorButton");
+        EXPECT_TRUE(opened);
+    }
+    int beeps = -1;
+    Meanwhile([screen] { return screen->YosoState == 1; }, [&, screen] {
+        const int before = rig.dialogs.beeps;
+        ClickChild(screen, "GeneratorButton");
+        beeps = rig.dialogs.beeps - before;
+    });
+    ClickChild(screen, "YosoButton");
+    EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(PredictionScreen, ArrowLimitsAndTheNotRegisteredWarning) {
