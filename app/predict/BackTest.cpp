@@ -101,7 +101,7 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
         s.straightDraws += straightHit;
         s.boxDraws += boxHit;
         s.miniDraws += miniHit;
-        s.draws.push_back({c, winning >= 0, straightHit, boxHit, miniHit});
+        s.draws.push_back({c, winning, winning >= 0, straightHit, boxHit, miniHit});
         if (options.progress && !options.progress(s.tested, total)) {
             s.stopped = c < s.lastDraw;
             s.lastDraw = c;

@@ -31,6 +31,7 @@ std::string BackTestLine(int kaisu, int number, bool straight, bool box, bool mi
 // proposals hit it.
 struct BackTestDraw {
     int draw = 0;
+    int winning = -1;  // -1: no registered result
     bool withResult = false;
     bool straight = false, box = false, mini = false;
 };

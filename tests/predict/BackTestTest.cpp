@@ -203,6 +203,7 @@ TEST_F(BackTestRun, OptionsChooseTheMethodTheRangeAndWhereToStop) {
             const BackTestDraw& draw = s.draws[static_cast<std::size_t>(d - c.wantFirst)];
             EXPECT_EQ(draw.draw, d);
             const int winning = d <= tables.TousenCount ? tables.TousenTable[static_cast<std::size_t>(d - 1)].Number : -1;
+            EXPECT_EQ(draw.winning, winning);
             EXPECT_EQ(draw.withResult, winning >= 0);
             bool straight = false, box = false, mini = false;
             for (const int p : numbers) {
