@@ -52,7 +52,7 @@ int KindCount(GameKind kind) {
 BackTestWindow::BackTestWindow(GameKind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
     setObjectName(QStringLiteral("BackTestWindow"));
     setWindowTitle(QStringLiteral("%1 予想の検証").arg(QString::fromStdString(std::string(GameName(kind)))));
-    resize(720, 600);
+    resize(720, 660);
     auto* layout = new QVBoxLayout(this);
     ApplyWindowLook(this, QStringLiteral("予想の検証"), QStringLiteral("BACK-TEST"), 0);
 
@@ -113,12 +113,17 @@ BackTestWindow::BackTestWindow(GameKind kind, QWidget* parent) : QDialog(parent)
     Rates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Rates->setFocusPolicy(Qt::NoFocus);
     StyleTable(Rates, kind, 4);
-    Rates->setFixedHeight(Rates->horizontalHeader()->sizeHint().height() + KindCount(kind) * 26 + 4);
+    Rates->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Rates->setFixedHeight(Rates->horizontalHeader()->sizeHint().height() +
+                          KindCount(kind) * Rates->verticalHeader()->defaultSectionSize() + 2 * Rates->frameWidth() + 2);
     for (int r = 0; r < KindCount(kind); ++r) Rates->setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(kKinds[r].name)));
     layout->addWidget(Rates);
 
     Sentence = new ClauseLabel(QString(), this);
     Sentence->setObjectName(QStringLiteral("Sentence"));
+    // Room for the summary and a sentence of two lines; without it the label's
+    // minimum is that of a narrow column and the window would grow tall.
+    Sentence->setMinimumHeight(3 * Sentence->fontMetrics().lineSpacing() + 4);
     layout->addWidget(Sentence);
 
     auto* chartRow = new QHBoxLayout;
@@ -134,7 +139,8 @@ BackTestWindow::BackTestWindow(GameKind kind, QWidget* parent) : QDialog(parent)
     Chart = new GraphControl(this);
     Chart->setObjectName(QStringLiteral("Chart"));
     Chart->setAccessibleName(QStringLiteral("当たり率の推移のグラフ"));
-    Chart->setMinimumHeight(200);
+    Chart->setMinimumSize(400, 200);
+    Chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);  // the room left, not its own size
     layout->addWidget(Chart, 1);
 
     auto* reportRow = new QHBoxLayout;
