@@ -427,6 +427,8 @@ TEST_F(PredictionScreen, BackTestWindowFromTheKeyboardRunsOnCopiesAndSaysHowItWe
     ASSERT_EQ(rig.dialogs.warnings.size(), 1);
     EXPECT_TRUE(rig.dialogs.warnings.front().startsWith(QStringLiteral("成績ファイルを書き込めませんでした")));
     EXPECT_FALSE(window->OpenFolderButton->isEnabled());
+    window->close();  // the rig deletes the windows one by one: the dialog goes before its screen
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
 }
 
 // 中止, Escape and the close box in the middle of a run: the worker stops after
