@@ -186,7 +186,31 @@ void ImportResultsText(benchmark::State& state) {
     ReportMemory(state);
 }
 
+// The back-test with a method, a range (the last 1,000 draws) and a progress
+// callback, as the back-test window runs it.
+void BackTestRange(benchmark::State& state, GameKind kind, int method) {
+    Fixture& data = Data();
+    LotteryTables tables;
+    tables.LoadCalendar(data.folder);
+    StatsEngine stats(tables);
+    PredictionEngine engine(tables, stats);
+    BackTestOptions options;
+    options.method = method;
+    options.firstDraw = kDraws - 999;
+    int calls = 0;
+    options.progress = [&calls](int, int) { return ++calls > 0; };
+    BackTestResult result;
+    for (auto _ : state) {
+        result = RunBackTest(engine, tables, data.folder, data.today, kind, options);
+        if (result.error) state.SkipWithError("report not written");
+    }
+    state.counters["draws_tested"] = result.summary.tested;
+    ReportMemory(state);
+}
+
 BENCHMARK(ImportResultsText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BackTestRange, numbers3_straight, kNumbers3, kMethodStraight)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BackTestRange, numbers4, kNumbers4, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BackTest, numbers3, kNumbers3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BackTest, numbers4, kNumbers4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Predict, straight, kNumbers3, "straight")->Unit(benchmark::kMicrosecond);

@@ -8,8 +8,11 @@
 #include <QTableWidget>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QSpinBox>
+#include <filesystem>
 #include <cstdlib>
 
+#include "BackTestWindow.h"
 #include "Bitmap.h"
 #include "FinderWindow.h"
 #include "OleDate.h"
@@ -139,6 +142,28 @@ void FinderSearch(benchmark::State& state) {
 BENCHMARK(OpenTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(StatsPageLongHistory)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(FinderSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The back-test window over the last 1,000 draws: from 開始 until the rates,
+// the sentence and the chart are shown.
+void BackTestWindowRun(benchmark::State& state) {
+    Data();
+    char pattern[] = "/tmp/digitrove-bench-report-XXXXXX";
+    const std::filesystem::path reports = ::mkdtemp(pattern);
+    BackTestWindow window(kNumbers3);
+    window.reportFile = reports / "report.dat";
+    window.show();
+    window.FirstDraw->setValue(9'001);
+    window.LastDraw->setValue(10'000);
+    for (auto _ : state) {
+        window.Start();
+        while (window.IsRunning() || !window.Result()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents();
+    }
+    state.counters["draws_tested"] = window.Result()->summary.tested;
+    std::filesystem::remove_all(reports);
+}
+
+BENCHMARK(BackTestWindowRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GraphAllDraws)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOneRow)->Unit(benchmark::kMicrosecond);
 

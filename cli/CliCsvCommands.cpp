@@ -13,6 +13,7 @@
 #include "LotteryTables.h"
 #include "NumberCheck.h"
 #include "OleDate.h"
+#include "HitChance.h"
 #include "PastPredictions.h"
 #include "PredictionEngine.h"
 #include "SampleHistory.h"
@@ -68,13 +69,15 @@ int MethodNumber(const std::string& name) {
 }
 
 std::string Rate(int hits, double chance, int draws) {
-    char text[128];
-    if (draws == 0) {
+    char text[192];
+    const auto interval = HitRateInterval(hits, draws);
+    if (!interval) {
         std::snprintf(text, sizeof text, "%s", Plural(hits, "draw").c_str());
     } else {
-        std::snprintf(text, sizeof text, "%s (%.2f%%); ten random numbers: %.1f draws (%.2f%%)",
-                      Plural(hits, "draw").c_str(), 100.0 * hits / draws, chance,
-                      100.0 * chance / draws);
+        std::snprintf(text, sizeof text,
+                      "%s (%.2f%%, 95%% interval %.2f%%-%.2f%%); ten random numbers: %.1f draws (%.2f%%)",
+                      Plural(hits, "draw").c_str(), 100.0 * hits / draws, 100.0 * interval->low,
+                      100.0 * interval->high, chance, 100.0 * chance / draws);
     }
     return text;
 }
@@ -83,6 +86,13 @@ std::string JsonNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", value);
     return text;
+}
+
+// The 95 % interval of a hit rate as [low,high] fractions, null without a draw.
+std::string JsonInterval(int hits, int draws) {
+    const auto interval = HitRateInterval(hits, draws);
+    if (!interval) return "null";
+    return "[" + JsonNumber(interval->low) + "," + JsonNumber(interval->high) + "]";
 }
 
 const char* Bool(bool value) {
@@ -357,6 +367,7 @@ int PastPredictionsReport(const CliContext& c, GameKind kind, const std::string&
     const PastPredictionReport report = RunPastPredictions(engine, tables, kind, method, lastN);
     const int first = report.rows.empty() ? 0 : report.rows.front().draw;
     const int last = report.rows.empty() ? 0 : report.rows.back().draw;
+    const bool three = IsNumbers3(kind);
 
     if (json) {
         c.out << "{\"game\":" << kind << ",\"method\":\"" << methodName << "\",\"first\":" << first
@@ -366,7 +377,11 @@ int PastPredictionsReport(const CliContext& c, GameKind kind, const std::string&
               << ",\"boxDraws\":" << report.boxDraws << ",\"miniDraws\":" << report.miniDraws
               << ",\"chanceStraight\":" << JsonNumber(report.chanceStraight)
               << ",\"chanceBox\":" << JsonNumber(report.chanceBox)
-              << ",\"chanceMini\":" << JsonNumber(report.chanceMini) << ",\"rows\":[";
+              << ",\"chanceMini\":" << JsonNumber(report.chanceMini)
+              << ",\"intervalStraight\":" << JsonInterval(report.straightDraws, report.withResult)
+              << ",\"intervalBox\":" << JsonInterval(report.boxDraws, report.withResult)
+              << ",\"intervalMini\":" << (three ? JsonInterval(report.miniDraws, report.withResult) : "null")
+              << ",\"rows\":[";
         for (std::size_t i = 0; i < report.rows.size(); ++i) {
             const PastPredictionRow& row = report.rows[i];
             c.out << (i ? "," : "") << "{\"draw\":" << row.draw << ",\"winning\":" << row.winning
@@ -380,7 +395,6 @@ int PastPredictionsReport(const CliContext& c, GameKind kind, const std::string&
         return kExitOk;
     }
 
-    const bool three = IsNumbers3(kind);
     const char* label = !three                    ? "straight"
                         : method == kMethodBox    ? "box, no repeated digit"
                         : method == kMethodZorome ? "box, repeated digit only"
@@ -416,6 +430,12 @@ int PastPredictionsReport(const CliContext& c, GameKind kind, const std::string&
     if (three)
         c.out << "  mini:     " << Rate(report.miniDraws, report.chanceMini, report.withResult)
               << '\n';
+    std::vector<KindAgainstChance> kinds = {
+        {"straight", CompareWithChance(report.straightDraws, report.chanceStraight, report.withResult)},
+        {"box", CompareWithChance(report.boxDraws, report.chanceBox, report.withResult)}};
+    if (three) kinds.push_back({"mini", CompareWithChance(report.miniDraws, report.chanceMini, report.withResult)});
+    const std::string sentence = ChanceSentence(kinds);
+    if (!sentence.empty()) c.out << sentence << '\n';
     return kExitOk;
 }
 

@@ -28,11 +28,14 @@ std::string Tail(int number, std::size_t width) {
 }
 
 BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
-                   double today, const std::filesystem::path& report, GameKind kind) {
+                   double today, const std::filesystem::path& report, GameKind kind, const BackTestOptions& options) {
     const bool three = IsNumbers3(kind);
     BackTestResult result;
     BackTestSummary& s = result.summary;
     s.kind = kind;
+    s.method = !three ? kMethodStraight
+               : options.method == kMethodStraight || options.method == kMethodBox ? options.method
+                                                                                   : kMethodZorome;
     s.report = report.empty() ? folder.Resolve(three ? kBackTestReport3 : kBackTestReport4) : report;
     // The report in the data folder is written under the folder's lock.
     std::optional<FolderLock> lock;
@@ -46,8 +49,9 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
 
     tables.LoadResults(folder, kind, TableSizing::FileSize);
     const int last = FindNextDraw(tables.TyusenDates, tables.TyusenCount, today);
-    s.firstDraw = three ? 200 : 100;
-    s.lastDraw = std::max(last - 1, s.firstDraw - 1);
+    s.firstDraw = std::max(1, options.firstDraw.value_or(three ? 200 : 100));
+    s.lastDraw = std::max(std::min(last - 1, options.lastDraw.value_or(last - 1)), s.firstDraw - 1);
+    const int total = s.lastDraw - s.firstDraw + 1;
 
     // The report is put together here and replaces the file whole at the end,
     // so an earlier report stays as it was until then.
@@ -65,7 +69,11 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
     for (int c = s.firstDraw; c <= s.lastDraw; ++c) {
         if (three) {
             tables.NextDrawIndex = c;
-            engine.PredictBox(c, true, numbers);
+            if (s.method == kMethodStraight) {
+                engine.PredictStraightMini(c, numbers);
+            } else {
+                engine.PredictBox(c, s.method == kMethodZorome, numbers);
+            }
         } else {
             engine.PredictNumbers4(c, numbers);
         }
@@ -93,20 +101,36 @@ BackTestResult Run(PredictionEngine& engine, LotteryTables& tables, const DataFo
         s.straightDraws += straightHit;
         s.boxDraws += boxHit;
         s.miniDraws += miniHit;
+        s.draws.push_back({c, winning, winning >= 0, straightHit, boxHit, miniHit});
+        if (options.progress && !options.progress(s.tested, total)) {
+            s.stopped = c < s.lastDraw;
+            s.lastDraw = c;
+            break;
+        }
     }
     result.error = WriteFileAtomically(s.report, out.str());
     return result;
 }
 
 std::string Rate(int hits, double chance, int draws) {
-    char text[96];
-    if (draws == 0) {
+    char text[160];
+    const auto interval = HitRateInterval(hits, draws);
+    if (!interval) {
         std::snprintf(text, sizeof text, "%d draw%s", hits, hits == 1 ? "" : "s");
     } else {
-        std::snprintf(text, sizeof text, "%d draw%s (%.2f%%); ten random numbers: %.1f draws (%.2f%%)", hits,
-                      hits == 1 ? "" : "s", 100.0 * hits / draws, chance, 100.0 * chance / draws);
+        std::snprintf(text, sizeof text,
+                      "%d draw%s (%.2f%%, 95%% interval %.2f%%-%.2f%%); ten random numbers: %.1f draws (%.2f%%)",
+                      hits, hits == 1 ? "" : "s", 100.0 * hits / draws, 100.0 * interval->low,
+                      100.0 * interval->high, chance, 100.0 * chance / draws);
     }
     return text;
+}
+
+const char* MethodLabel(GameKind kind, int method) {
+    if (!IsNumbers3(kind)) return "straight";
+    if (method == kMethodStraight) return "straight and mini";
+    if (method == kMethodBox) return "box, no repeated digit";
+    return "box, repeated digit only";
 }
 
 }  // namespace
@@ -142,28 +166,39 @@ std::string BackTestLine(int kaisu, int number, bool straight, bool box, bool mi
 
 BackTestResult BackTest3(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
                          double today, const std::filesystem::path& report) {
-    return Run(engine, tables, folder, today, report, kNumbers3);
+    return Run(engine, tables, folder, today, report, kNumbers3, {});
 }
 
 BackTestResult BackTest4(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
                          double today, const std::filesystem::path& report) {
-    return Run(engine, tables, folder, today, report, kNumbers4);
+    return Run(engine, tables, folder, today, report, kNumbers4, {});
+}
+
+BackTestResult RunBackTest(PredictionEngine& engine, LotteryTables& tables, const DataFolder& folder,
+                           double today, GameKind kind, const BackTestOptions& options,
+                           const std::filesystem::path& report) {
+    return Run(engine, tables, folder, today, report, kind, options);
 }
 
 std::string FormatBackTestSummary(const BackTestSummary& s) {
     const bool three = IsNumbers3(s.kind);
-    std::string text = std::string(GameName(s.kind)) + " back-test (" +
-                       (three ? "box, repeated digit only" : "straight") + "): ";
+    std::string text = std::string(GameName(s.kind)) + " back-test (" + MethodLabel(s.kind, s.method) + "): ";
     if (s.tested == 0) {
         text += "no draw to test (draws from " + std::to_string(s.firstDraw) +
                 " up to the draw before the next draw).\n";
     } else {
         text += "draws " + std::to_string(s.firstDraw) + " to " + std::to_string(s.lastDraw) + ", " +
-                std::to_string(s.tested) + " tested, " + std::to_string(s.withResult) +
-                " with a result.\n";
+                std::to_string(s.tested) + " tested" + (s.stopped ? " before the run was stopped" : "") +
+                ", " + std::to_string(s.withResult) + " with a result.\n";
         text += "  straight: " + Rate(s.straightDraws, s.chanceStraight, s.withResult) + "\n";
         text += "  box:      " + Rate(s.boxDraws, s.chanceBox, s.withResult) + "\n";
         if (three) text += "  mini:     " + Rate(s.miniDraws, s.chanceMini, s.withResult) + "\n";
+        std::vector<KindAgainstChance> kinds = {
+            {"straight", CompareWithChance(s.straightDraws, s.chanceStraight, s.withResult)},
+            {"box", CompareWithChance(s.boxDraws, s.chanceBox, s.withResult)}};
+        if (three) kinds.push_back({"mini", CompareWithChance(s.miniDraws, s.chanceMini, s.withResult)});
+        const std::string sentence = ChanceSentence(kinds);
+        if (!sentence.empty()) text += sentence + "\n";
     }
     text += "Report: " + s.report.string() + " (" + std::to_string(s.reportLines) + " lines)\n";
     return text;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "GameKind.h"
 
 namespace digitrove {
@@ -21,5 +25,30 @@ struct TenRandomChance {
     double mini = 0;
 };
 TenRandomChance ChanceOfTenRandom(GameKind kind, int winning);
+
+// The 95 % Wilson score interval of a hit rate: `hits` out of `draws`, as
+// fractions from 0 to 1. None without a draw.
+struct RateInterval {
+    double low = 0;
+    double high = 0;
+};
+std::optional<RateInterval> HitRateInterval(int hits, int draws);
+
+// Where the rate of ten random numbers (`chanceDraws` out of `draws`) lies
+// against the interval of `hits` out of `draws`: inside it (no better than
+// chance), below it (the hits came more often than chance gives) or above it
+// (less often). None without a draw.
+enum class AgainstChance { None, Inside, MoreOften, LessOften };
+AgainstChance CompareWithChance(int hits, double chanceDraws, int draws);
+
+// One kind of hit for the sentence below: its name and where chance lies.
+struct KindAgainstChance {
+    std::string name;
+    AgainstChance verdict = AgainstChance::None;
+};
+
+// One plain English sentence on what the intervals mean; empty when no kind
+// has an interval.
+std::string ChanceSentence(const std::vector<KindAgainstChance>& kinds);
 
 }  // namespace digitrove

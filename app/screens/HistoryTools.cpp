@@ -40,9 +40,10 @@ QString Yen(std::int64_t yen) {
 
 QString Percent(int hits, double chance, int draws) {
     if (draws == 0) return QStringLiteral("—");
-    return QStringLiteral("%1回 (%2%)　ランダム10口なら %3回 (%4%)")
+    return QStringLiteral("%1回 (%2%、95%区間 %3)　ランダム10口なら %4回 (%5%)")
         .arg(hits)
         .arg(100.0 * hits / draws, 0, 'f', 2)
+        .arg(IntervalText(hits, draws))
         .arg(chance, 0, 'f', 1)
         .arg(100.0 * chance / draws, 0, 'f', 2);
 }
@@ -61,6 +62,33 @@ QTableWidget* MakeTable(QWidget* parent, const QStringList& headers) {
 QString DeterminismStatement() {
     return QStringLiteral("予想数字は過去の当選数字の統計から決まった手順で求めたものです。"
                           "同じ履歴からはいつも同じ数字になり、偶然で決まる抽選の結果を予知するものではありません。");
+}
+
+QString IntervalText(int hits, int draws) {
+    const auto interval = HitRateInterval(hits, draws);
+    if (!interval) return QStringLiteral("—");
+    return QStringLiteral("%1% ～ %2%").arg(100.0 * interval->low, 0, 'f', 2).arg(100.0 * interval->high, 0, 'f', 2);
+}
+
+QString ChanceSentenceText(const std::vector<KindAgainstChance>& kinds) {
+    QStringList outside;
+    bool any = false;
+    for (const KindAgainstChance& kind : kinds) {
+        if (kind.verdict == AgainstChance::None) continue;
+        any = true;
+        if (kind.verdict == AgainstChance::Inside) continue;
+        outside << QString::fromStdString(kind.name) +
+                       (kind.verdict == AgainstChance::MoreOften ? QStringLiteral("（予想のほうが多く当たった）")
+                                                                 : QStringLiteral("（予想のほうが少なかった）"));
+    }
+    if (!any) return {};
+    if (outside.isEmpty()) {
+        return QStringLiteral("ランダム10口の率がどの95%区間にも入っているので、この範囲ではこの予想方式は偶然より当たったとは言えず、"
+                              "過去の当たりが今後の抽選を予知するものでもありません。");
+    }
+    return QStringLiteral("ランダム10口の率が%1の95%区間の外にあり、この範囲では偶然との差が見られますが、"
+                          "過去の当たりが今後の抽選を予知するものではありません。")
+        .arg(outside.join(QStringLiteral("、")));
 }
 
 bool ImportHistory(QWidget* parent, GameKind kind) {
@@ -203,6 +231,9 @@ PastPredictionsDialog::PastPredictionsDialog(GameKind kind, QWidget* parent) : Q
     Summary = new ClauseLabel(QString(), this);
     Summary->setObjectName(QStringLiteral("Summary"));
     layout->addWidget(Summary);
+    Sentence = new ClauseLabel(QString(), this);
+    Sentence->setObjectName(QStringLiteral("Sentence"));
+    layout->addWidget(Sentence);
     connect(run, &QPushButton::clicked, this, &PastPredictionsDialog::Run);
 }
 
@@ -233,6 +264,11 @@ void PastPredictionsDialog::Run() {
                             Percent(report.boxDraws, report.chanceBox, report.withResult));
     if (kind_ == kNumbers3) text += QStringLiteral("\nミニ: %1").arg(Percent(report.miniDraws, report.chanceMini, report.withResult));
     Summary->setText(text);
+    std::vector<KindAgainstChance> kinds = {
+        {"ストレート", CompareWithChance(report.straightDraws, report.chanceStraight, report.withResult)},
+        {"ボックス", CompareWithChance(report.boxDraws, report.chanceBox, report.withResult)}};
+    if (kind_ == kNumbers3) kinds.push_back({"ミニ", CompareWithChance(report.miniDraws, report.chanceMini, report.withResult)});
+    Sentence->setText(ChanceSentenceText(kinds));
 }
 
 }  // namespace digitrove

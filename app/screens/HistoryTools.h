@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <vector>
+
 #include "GameKind.h"
+#include "HitChance.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,6 +19,13 @@ namespace digitrove {
 
 // The statement shown wherever proposals are judged.
 QString DeterminismStatement();
+
+// A hit rate and its 95 % interval for people: "2.58% ～ 19.86%"; "—" without a draw.
+QString IntervalText(int hits, int draws);
+
+// One plain Japanese sentence on what the intervals of the kinds mean (names in
+// Japanese); empty when no kind has an interval.
+QString ChanceSentenceText(const std::vector<KindAgainstChance>& kinds);
 
 // Opens the import window (ImportWindow) on the game: results from a file or
 // pasted text, previewed before anything is written. True when something was written.
@@ -55,6 +65,7 @@ public:
     QComboBox* Method = nullptr;
     QTableWidget* Rows = nullptr;
     QLabel* Summary = nullptr;
+    QLabel* Sentence = nullptr;
 
     void Run();
 

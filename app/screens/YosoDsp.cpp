@@ -9,12 +9,15 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "CalendarAhead.h"
 #include "BackTest.h"
+#include "BackTestWindow.h"
 #include "Bitmap.h"
 #include "Dialogs.h"
 #include "GeneratorWindow.h"
@@ -137,11 +140,16 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
         window.exec();
     });
 
-    // The back-test has no visible button: maintainers reach it from the keyboard.
+    // The back-test window: its button, and the maintainers' key.
+    auto* backTestButton = new QPushButton(QStringLiteral("予想の検証"), this);
+    backTestButton->setObjectName(QStringLiteral("BackTestButton"));
+    backTestButton->setGeometry(462, 128, 158, 26);
+    backTestButton->setToolTip(QStringLiteral("予想方式を過去の回で試し、当たり方を偶然と比べます"));
+    connect(backTestButton, &QPushButton::clicked, this, &YosoDsp::Command1_Click);
     auto* backTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), this);
     backTest->setObjectName(QStringLiteral("Command1"));
     connect(backTest, &QShortcut::activated, this, &YosoDsp::Command1_Click);
-    SetTabChain({switch_, past, generator, left, right, print_, yoso_, back});
+    SetTabChain({switch_, past, generator, backTestButton, left, right, print_, yoso_, back});
 
     HumanTimer = new QTimer(this);
     HumanTimer->setObjectName(QStringLiteral("HumanTimer"));
@@ -470,7 +478,7 @@ void YosoDsp::AdvanceRun() {
 }
 
 void YosoDsp::NudgeRun() {
-    if (running_ && !backTesting_ && step_ != RunStep::Idle && step_ != RunStep::Dropping) RunTimer->start(0);
+    if (running_ && step_ != RunStep::Idle && step_ != RunStep::Dropping) RunTimer->start(0);
 }
 
 void YosoDsp::BeginReveal() {
@@ -496,7 +504,7 @@ void YosoDsp::FinishRun() {
 }
 
 void YosoDsp::StopRun() {
-    if (!running_ || backTesting_) return;
+    if (!running_) return;
     RunTimer->stop();
     DspTimer->stop();
     HumanTimer->stop();
@@ -605,7 +613,7 @@ void YosoDsp::ImageRight_Click() {
 
 void YosoDsp::NumbersKindChange_Click() {
     ShellContext& shell = Shell();
-    if (YosoState == 3 || backTesting_) {
+    if (YosoState == 3) {
         shell.dialogs->Beep();
         return;
     }
@@ -652,28 +660,26 @@ void YosoDsp::closeEvent(QCloseEvent* event) {
     }
 }
 
+BackTestWindow* YosoDsp::BackTestWindowOpen() const {
+    return backTestWindow_;
+}
+
 void YosoDsp::Command1_Click() {
     ShellContext& shell = Shell();
     if (running_) {
         shell.dialogs->Beep();
         return;
     }
-    running_ = backTesting_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    StatsEngine stats(shell.tables);
-    PredictionEngine engine(shell.tables, stats);
-    const BackTestResult result = shell.gameKind == kNumbers3
-                                      ? BackTest3(engine, shell.tables, shell.folder, shell.today)
-                                      : BackTest4(engine, shell.tables, shell.folder, shell.today);
-    QApplication::restoreOverrideCursor();
-    running_ = backTesting_ = false;
-    if (result.error) {
-        shell.dialogs->Warn(this, QStringLiteral("成績ファイルを書き込めませんでした。\n%1\n%2")
-                                      .arg(QString::fromStdString(result.summary.report.string()),
-                                           QString::fromStdString(result.error.message())));
+    if (backTestWindow_) {
+        backTestWindow_->raise();
+        backTestWindow_->activateWindow();
         return;
     }
-    shell.dialogs->Inform(this, QString::fromStdString(FormatBackTestSummary(result.summary)));
+    // Window-modal: the screen's game and draw stay as they are while it is open.
+    auto* window = new BackTestWindow(shell.gameKind, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    backTestWindow_ = window;
+    window->open();
 }
 
 void YosoDsp::RenderStates(const Shooter& shoot) {
@@ -730,6 +736,18 @@ void YosoDsp::RenderStates(const Shooter& shoot) {
         window.show();
         shoot(game == kNumbers3 ? QStringLiteral("generator-numbers3") : QStringLiteral("generator-numbers4"), &window);
     }
+
+    // The back-test window before and after a run over the last 200 draws; the
+    // report goes to a folder of its own.
+    QTemporaryDir reports;
+    BackTestWindow backTest(shell.gameKind, this);
+    backTest.reportFile = reports.filePath(QStringLiteral("report.dat")).toStdString();
+    backTest.show();
+    shoot(QStringLiteral("backtest"), &backTest);
+    backTest.FirstDraw->setValue(std::max(1, backTest.LastDraw->value() - 199));
+    backTest.Start();
+    while (backTest.IsRunning() || !backTest.Result()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    shoot(QStringLiteral("backtest-finished"), &backTest);
 }
 
 }  // namespace digitrove

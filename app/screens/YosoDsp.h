@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <array>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@ class QTimer;
 
 namespace digitrove {
 
+class BackTestWindow;
 class PictureButton;
 
 // The prediction screen: a target draw, the game switch, and the predict
@@ -42,7 +44,9 @@ public:
     void ImageLeft_Click();
     void ImageRight_Click();
     void NumbersKindChange_Click();
-    void Command1_Click();  // the back-test, for maintainers
+    void Command1_Click();  // opens the back-test window
+    // The back-test window while it is open.
+    BackTestWindow* BackTestWindowOpen() const;
 
     // The digit shown in row r (0-9), place j (0-3), or -1.
     int ShownDigit(int row, int place) const;
@@ -109,8 +113,8 @@ private:
     std::size_t nextDrop_ = 0;
     std::optional<BusyToken> busy_;  // held while a run goes on
     QLabel* DropImage = nullptr;
-    bool running_ = false;      // the predict button's run or the back-test is under way
-    bool backTesting_ = false;
+    bool running_ = false;      // the predict button's run is under way
+    QPointer<BackTestWindow> backTestWindow_;
     GameKind runKind_ = kNumbers3;
     int openTarget_ = 0;        // the target the screen opened on
     // The highest draw the right arrow reaches: 1000, or further when the

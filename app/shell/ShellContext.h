@@ -97,6 +97,8 @@ struct ShellContext {
     // Asks for a file to read or to write (empty when cancelled); tests answer themselves.
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseOpenFile;
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseSaveFile;
+    // Shows a folder in the desktop's file manager; tests record it instead.
+    std::function<void(const QString& folder)> openFolder;
     // When set, printouts go to this PDF file instead of the default printer.
     QString printToPdf;
 };

@@ -9,6 +9,7 @@
 #include "CliCommands.h"
 #include "CsvHistory.h"
 #include "DrawCalendar.h"
+#include "HitChance.h"
 #include "LotteryFiles.h"
 #include "OleDate.h"
 #include "PastPredictions.h"
@@ -321,7 +322,17 @@ TEST_F(CsvCli, PastShowsEachDrawAndTheRatesBesideChance) {
             0),
         0u)
         << text.out;
-    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 2 + 10 + 3);
+    // The rows, three rates and the sentence on what they mean.
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 2 + 10 + 3 + 1);
+    EXPECT_NE(text.out.find("past hits do not foresee future draws.\n"), std::string::npos) << text.out;
+    // The intervals in JSON: [low,high] fractions of the draws with a result.
+    for (const auto& [key, hits] : {std::pair{"intervalStraight", report.straightDraws},
+                                    std::pair{"intervalBox", report.boxDraws}, std::pair{"intervalMini", report.miniDraws}}) {
+        const RateInterval interval = *HitRateInterval(hits, 10);
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "\"%s\":[%.6f,%.6f]", key, interval.low, interval.high);
+        EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+    }
     EXPECT_NE(text.out.find("\n  box:      " + std::to_string(report.boxDraws) + " draw"),
               std::string::npos);
 
@@ -334,6 +345,8 @@ TEST_F(CsvCli, PastShowsEachDrawAndTheRatesBesideChance) {
         fourText.out.find("NUMBERS4 past predictions (straight): the last 50 draws, 71 to 120,"),
         std::string::npos);
     EXPECT_EQ(fourText.out.find("  mini:"), std::string::npos);
+    const Outcome fourJson = Cli({"past", "--game", "4", "--json"});
+    EXPECT_NE(fourJson.out.find("\"intervalMini\":null,\"rows\""), std::string::npos) << fourJson.out;
 }
 
 TEST_F(CsvCli, ImportRefusesResultsOfDrawsAfterToday) {
@@ -441,9 +454,12 @@ TEST_F(CsvCli, PastRatesAreOutOfTheDrawsWithAResult) {
     ASSERT_GE(r.straightDraws, 1);
 
     auto line = [](const char* kind, int hits, double chance) {
-        char text[160];
-        std::snprintf(text, sizeof text, "  %s %d draw%s (%.2f%%); ten random numbers: %.1f draws (%.2f%%)\n",
-                      kind, hits, hits == 1 ? "" : "s", hits * 100.0 / 11, chance, chance * 100.0 / 11);
+        char text[200];
+        const RateInterval interval = *HitRateInterval(hits, 11);
+        std::snprintf(text, sizeof text,
+                      "  %s %d draw%s (%.2f%%, 95%% interval %.2f%%-%.2f%%); ten random numbers: %.1f draws (%.2f%%)\n",
+                      kind, hits, hits == 1 ? "" : "s", hits * 100.0 / 11, 100 * interval.low, 100 * interval.high,
+                      chance, chance * 100.0 / 11);
         return std::string(text);
     };
     const Outcome text = Cli({"past", "--game", "3", "--last", "12"});

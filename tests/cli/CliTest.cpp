@@ -393,6 +393,13 @@ TEST_F(EngineCliTest, BacktestWritesItsReportAndSummary) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("ten random numbers"), std::string::npos);
+    // Each rate with its 95% interval, then one sentence on what they mean, before the report's path.
+    const std::string summary = r.out.substr(0, r.out.find("Report: "));
+    for (const char* kind : {"  straight: ", "  box:      ", "  mini:     "}) {
+        const std::string rateLine = summary.substr(summary.find(kind), summary.find('\n', summary.find(kind)) - summary.find(kind));
+        EXPECT_NE(rateLine.find("%, 95% interval "), std::string::npos) << rateLine;
+    }
+    EXPECT_NE(summary.find("past hits do not foresee future draws.\n"), std::string::npos) << summary;
     // Then the proposals of the last draws beside their results, by the method tested.
     EXPECT_NE(r.out.find("NUMBERS3 past predictions (box, repeated digit only): the last 50 draws, 211 to 260"),
               std::string::npos)

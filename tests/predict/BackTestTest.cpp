@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "BackTest.h"
@@ -132,6 +133,91 @@ TEST_F(BackTestRun, ReportsEveryHitOfEveryTestedDraw) {
         }
         EXPECT_GT(lines, 0);
         EXPECT_EQ(s.reportLines, lines);
+        EXPECT_EQ(ReadAll(s.report), expected);
+    }
+}
+
+// A method, a range and a callback that stops the run: the report holds the
+// lines of exactly the draws tested, by that method, and the summary lists them.
+TEST_F(BackTestRun, OptionsChooseTheMethodTheRangeAndWhereToStop) {
+    WriteHistory("2000-01-03", "2001-01-01");  // about 260 draws with results
+    const double today = *ParseDate("2001-01-20");
+    const int next = FindNextDraw(tables.TyusenDates, tables.TyusenCount, today);
+    struct Case {
+        GameKind kind;
+        int method;
+        std::optional<int> first, last;
+        int stopAfter;  // 0: never
+        int wantFirst, wantLast, wantMethod;
+    };
+    const Case cases[] = {
+        {kNumbers3, 0, {}, {}, 0, 200, next - 1, kMethodZorome},
+        {kNumbers3, kMethodStraight, 150, 190, 0, 150, 190, kMethodStraight},
+        {kNumbers3, kMethodBox, -5, 30, 0, 1, 30, kMethodBox},
+        {kNumbers3, kMethodZorome, {}, {}, 7, 200, 206, kMethodZorome},
+        {kNumbers4, 0, 150, 5000, 0, 150, next - 1, kMethodStraight},
+        {kNumbers4, kMethodBox, {}, {}, 1, 100, 100, kMethodStraight},
+        {kNumbers4, 0, 120, 110, 0, 120, 119, kMethodStraight},  // an empty range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " method " << c.method << " stop " << c.stopAfter);
+        const bool three = c.kind == kNumbers3;
+        BackTestOptions options;
+        options.method = c.method;
+        options.firstDraw = c.first;
+        options.lastDraw = c.last;
+        std::vector<std::pair<int, int>> calls;
+        options.progress = [&](int done, int total) {
+            calls.emplace_back(done, total);
+            return c.stopAfter == 0 || done < c.stopAfter;
+        };
+        const BackTestResult result = RunBackTest(engine, tables, folder, today, c.kind, options);
+        ASSERT_FALSE(result.error) << result.error.message();
+        const BackTestSummary& s = result.summary;
+        EXPECT_EQ(s.firstDraw, c.wantFirst);
+        EXPECT_EQ(s.lastDraw, c.wantLast);
+        EXPECT_EQ(s.method, c.wantMethod);
+        const int tested = c.wantLast - c.wantFirst + 1;
+        EXPECT_EQ(s.tested, tested);
+        EXPECT_EQ(s.stopped, c.stopAfter != 0);
+        ASSERT_EQ(calls.size(), static_cast<std::size_t>(tested));
+        if (tested > 0) {
+            EXPECT_EQ(calls.back().first, tested);
+        }
+        const int rangeSize = std::min(c.last.value_or(next - 1), next - 1) - c.wantFirst + 1;
+        for (const auto& call : calls) EXPECT_EQ(call.second, rangeSize);
+        EXPECT_EQ(FormatBackTestSummary(s).find("before the run was stopped") != std::string::npos, s.stopped);
+
+        // The lines and the per-draw hits recomputed from the method's proposals.
+        std::string expected;
+        ASSERT_EQ(s.draws.size(), static_cast<std::size_t>(tested));
+        for (int d = c.wantFirst; d <= c.wantLast; ++d) {
+            YosoNumbers numbers{};
+            if (!three) {
+                engine.PredictNumbers4(d, numbers);
+            } else if (c.wantMethod == kMethodStraight) {
+                engine.PredictStraightMini(d, numbers);
+            } else {
+                engine.PredictBox(d, c.wantMethod == kMethodZorome, numbers);
+            }
+            const BackTestDraw& draw = s.draws[static_cast<std::size_t>(d - c.wantFirst)];
+            EXPECT_EQ(draw.draw, d);
+            const int winning = d <= tables.TousenCount ? tables.TousenTable[static_cast<std::size_t>(d - 1)].Number : -1;
+            EXPECT_EQ(draw.winning, winning);
+            EXPECT_EQ(draw.withResult, winning >= 0);
+            bool straight = false, box = false, mini = false;
+            for (const int p : numbers) {
+                std::int16_t st, bx, mn;
+                CheckHit(c.kind, winning, p, st, bx, mn);
+                if (st || bx || mn) expected += BackTestLine(d, three ? p : winning, st, bx, mn);
+                straight |= st != 0;
+                box |= bx != 0;
+                mini |= mn != 0;
+            }
+            EXPECT_EQ(draw.straight, straight);
+            EXPECT_EQ(draw.box, box);
+            EXPECT_EQ(draw.mini, mini);
+        }
         EXPECT_EQ(ReadAll(s.report), expected);
     }
 }
@@ -286,9 +372,12 @@ TEST(BackTestReport, SummaryRatesAreOutOfTheDrawsWithAResult) {
     s.report = "r.dat";
     EXPECT_EQ(FormatBackTestSummary(s),
               "NUMBERS3 back-test (box, repeated digit only): draws 200 to 249, 50 tested, 40 with a result.\n"
-              "  straight: 3 draws (7.50%); ten random numbers: 0.4 draws (1.00%)\n"
-              "  box:      7 draws (17.50%); ten random numbers: 1.5 draws (3.75%)\n"
-              "  mini:     22 draws (55.00%); ten random numbers: 3.8 draws (9.50%)\n"
+              "  straight: 3 draws (7.50%, 95% interval 2.58%-19.86%); ten random numbers: 0.4 draws (1.00%)\n"
+              "  box:      7 draws (17.50%, 95% interval 8.75%-31.95%); ten random numbers: 1.5 draws (3.75%)\n"
+              "  mini:     22 draws (55.00%, 95% interval 39.83%-69.29%); ten random numbers: 3.8 draws (9.50%)\n"
+              "The rate of ten random numbers lies outside the 95% interval of straight (hit more often), box (hit "
+              "more often), mini (hit more often), so over these draws the method differed from chance there, yet "
+              "past hits do not foresee future draws.\n"
               "Report: r.dat (33 lines)\n");
     s.kind = kNumbers4;
     s.straightDraws = 1;
@@ -296,8 +385,9 @@ TEST(BackTestReport, SummaryRatesAreOutOfTheDrawsWithAResult) {
     s.chanceStraight = 0.02;
     s.chanceBox = 0.5;
     const std::string four = FormatBackTestSummary(s);
-    EXPECT_NE(four.find("  straight: 1 draw (12.50%); ten random numbers: 0.0 draws (0.25%)\n"
-                        "  box:      7 draws (87.50%); ten random numbers: 0.5 draws (6.25%)\nReport"),
+    EXPECT_NE(four.find("  straight: 1 draw (12.50%, 95% interval 2.24%-47.09%); ten random numbers: 0.0 draws (0.25%)\n"
+                        "  box:      7 draws (87.50%, 95% interval 52.91%-97.76%); ten random numbers: 0.5 draws (6.25%)\n"
+                        "The rate of ten random numbers lies outside"),
               std::string::npos)
         << four;
 }

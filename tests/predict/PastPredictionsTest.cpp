@@ -59,6 +59,75 @@ TEST(HitChance, AgreesWithTheBinomialCount) {
     }
 }
 
+// Published 95 % Wilson score intervals (without continuity correction) and
+// the edges: no draw gives none, no hit starts at 0, every draw a hit ends at 1.
+TEST(HitChance, WilsonIntervalOfAHitRate) {
+    struct Case {
+        int hits, draws;
+        bool some;
+        double low, high;
+    };
+    const double z2 = 1.959963984540054 * 1.959963984540054;
+    const Case cases[] = {
+        {0, 0, false, 0, 0},
+        {81, 263, true, 0.2553, 0.3662},
+        {15, 148, true, 0.0624, 0.1605},
+        {0, 20, true, 0.0, 0.1611},
+        {1, 29, true, 0.0061, 0.1718},
+        {0, 10, true, 0.0, z2 / (10 + z2)},       // k = 0: the upper end is z^2 / (n + z^2)
+        {10, 10, true, 10 / (10 + z2), 1.0},      // k = n: the mirror image
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hits << "/" << c.draws);
+        const auto interval = HitRateInterval(c.hits, c.draws);
+        ASSERT_EQ(interval.has_value(), c.some);
+        if (!interval) continue;
+        EXPECT_NEAR(interval->low, c.low, 5e-5);
+        EXPECT_NEAR(interval->high, c.high, 5e-5);
+        EXPECT_LE(interval->low, static_cast<double>(c.hits) / c.draws);
+        EXPECT_GE(interval->high, static_cast<double>(c.hits) / c.draws);
+    }
+}
+
+TEST(HitChance, WhereTheRandomRateLiesAndWhatItMeans) {
+    struct Case {
+        int hits;
+        double chance;
+        int draws;
+        AgainstChance verdict;
+    };
+    const Case cases[] = {
+        {0, 0.0, 0, AgainstChance::None},
+        {1, 1.0, 10, AgainstChance::Inside},
+        {5, 0.5, 10, AgainstChance::MoreOften},  // 5 % against 24 %-76 %
+        {0, 5.0, 10, AgainstChance::LessOften},  // 50 % against 0 %-28 %
+        {3, 0.4, 40, AgainstChance::MoreOften},  // 1 % against 2.6 %-19.9 %
+        {3, 1.2, 40, AgainstChance::Inside},     // 3 % against the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hits << " " << c.chance << " " << c.draws);
+        EXPECT_EQ(CompareWithChance(c.hits, c.chance, c.draws), c.verdict);
+    }
+
+    struct Sentence {
+        std::vector<KindAgainstChance> kinds;
+        std::vector<std::string> says;
+    };
+    const Sentence sentences[] = {
+        {{{"straight", AgainstChance::None}}, {}},
+        {{{"straight", AgainstChance::Inside}, {"box", AgainstChance::Inside}},
+         {"inside every 95% interval", "no better than chance", "past hits do not foresee future draws."}},
+        {{{"straight", AgainstChance::Inside}, {"box", AgainstChance::MoreOften}, {"mini", AgainstChance::LessOften}},
+         {"outside the 95% interval of box (hit more often), mini (hit less often)", "differed from chance",
+          "past hits do not foresee future draws."}},
+    };
+    for (const Sentence& s : sentences) {
+        const std::string text = ChanceSentence(s.kinds);
+        EXPECT_EQ(text.empty(), s.says.empty()) << text;
+        for (const std::string& part : s.says) EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
+}
+
 TEST(PastPredictions, EachDrawPredictedFromTheDrawsBeforeItAndCheckedLikeCheckHit) {
     struct Case {
         GameKind kind;

@@ -240,8 +240,9 @@ TEST_F(HistoryTools, PastPredictionsRatesAreOutOfTheDrawsWithAResult) {
     dialog.Run();
     auto rate = [](int hits, double chance) {
         char text[64];
-        std::snprintf(text, sizeof text, "(%.2f%%)", hits * 100.0 / 5);
-        QString line = QString::number(hits) + QStringLiteral("回 ") + QString::fromLatin1(text);
+        std::snprintf(text, sizeof text, "(%.2f%%", hits * 100.0 / 5);
+        QString line = QString::number(hits) + QStringLiteral("回 ") + QString::fromLatin1(text) +
+                       QStringLiteral("、95%区間 ") + IntervalText(hits, 5) + QStringLiteral(")");
         std::snprintf(text, sizeof text, "%.1f", chance);
         line += QStringLiteral("　ランダム10口なら ") + QString::fromLatin1(text);
         std::snprintf(text, sizeof text, "(%.2f%%)", chance * 100.0 / 5);
@@ -251,6 +252,12 @@ TEST_F(HistoryTools, PastPredictionsRatesAreOutOfTheDrawsWithAResult) {
                                           rate(r.straightDraws, r.chanceStraight) + QStringLiteral("\nボックス: ") +
                                           rate(r.boxDraws, r.chanceBox) + QStringLiteral("\nミニ: ") +
                                           rate(r.miniDraws, r.chanceMini));
+    // The sentence under the rates: the random rate inside each interval or not, and no foresight either way.
+    const bool inside = CompareWithChance(r.straightDraws, r.chanceStraight, 5) == AgainstChance::Inside &&
+                        CompareWithChance(r.boxDraws, r.chanceBox, 5) == AgainstChance::Inside &&
+                        CompareWithChance(r.miniDraws, r.chanceMini, 5) == AgainstChance::Inside;
+    EXPECT_EQ(dialog.Sentence->text().contains(QStringLiteral("どの95%区間にも入っている")), inside);
+    EXPECT_TRUE(dialog.Sentence->text().contains(QStringLiteral("過去の当たりが今後の抽選を予知するもの")));
 }
 
 TEST_F(HistoryTools, PastPredictionsShowTheStatementAndTheRates) {

@@ -93,7 +93,7 @@ TEST(KeyboardTab, ReachesEveryControlOfAScreenInReadingOrderAndGoesRound) {
     };
     const Case cases[] = {
         {-1, false, "CmdButton0 CmdButton1 CmdButton2 CmdButton3 SettingsButton"},
-        {0, false, "NumbersKindChange PastButton GeneratorButton ImageLeft ImageRight YosoButton ReturnButton"},
+        {0, false, "NumbersKindChange PastButton GeneratorButton BackTestButton ImageLeft ImageRight YosoButton ReturnButton"},
         {1, false, "NumbersKindChange Image2 StopButton1 StopButton2 StopButton3 ReturnButton"},
         {1, true, "NumbersKindChange Image2 StopButton0 StopButton1 StopButton2 StopButton3 ReturnButton"},
         {2, false, "NumbersKindChange StatsButton ImageTitleLeft ImageTitleRight ImageLeft ImageRight PrintButton ReturnButton"},

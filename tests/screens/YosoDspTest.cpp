@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <limits>
+#include <thread>
 
 #include <QLabel>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QShortcut>
@@ -11,9 +19,14 @@
 
 #include <QComboBox>
 
+#include "BackTest.h"
+#include "BackTestWindow.h"
 #include "GeneratorWindow.h"
+#include "GraphControl.h"
+#include "HistoryTools.h"
 #include "LotteryFiles.h"
 #include "OnModal.h"
+#include "WindowLook.h"
 #include "LotteryTables.h"
 #include "MainForm.h"
 #include "ScreenFactory.h"
@@ -360,28 +373,174 @@ TEST_F(PredictionScreen, NoFutureDrawShowsTheDrawWithoutADate) {
 
 namespace {
 
-TEST_F(PredictionScreen, BackTestFromTheKeyboardWritesTheReportAndSaysHowItWent) {
+// What the core's back-test gives over a range, with the report in a file of its own.
+BackTestResult CoreBackTest(const std::filesystem::path& folder, GameKind kind, int method, int first, int last,
+                            double today) {
+    LotteryTables tables;
+    tables.LoadCalendar(DataFolder(folder));
+    StatsEngine stats(tables);
+    PredictionEngine engine(tables, stats);
+    BackTestOptions options;
+    options.method = method;
+    options.firstDraw = first;
+    options.lastDraw = last;
+    return RunBackTest(engine, tables, DataFolder(folder), today, kind, options, folder / "core-report.dat");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WaitForResult(BackTestWindow* window) {
+    return QTest::qWaitFor([window] { return !window->IsRunning() && window->Result().has_value(); }, 20000);
+}
+
+TEST_F(PredictionScreen, BackTestWindowFromTheKeyboardRunsOnCopiesAndSaysHowItWent) {
     YosoDsp* screen = Open();
     QApplication::setActiveWindow(screen);
     auto* shortcut = screen->findChild<QShortcut*>(QStringLiteral("Command1"));
     ASSERT_NE(shortcut, nullptr);
     EXPECT_EQ(shortcut->key(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
     QTest::keyClick(screen, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(rig.dialogs.informations.size(), 1);
-    EXPECT_TRUE(rig.dialogs.informations.front().startsWith(
-        QStringLiteral("NUMBERS3 back-test (box, repeated digit only): draws 200 to 899, 700 tested")))
-        << rig.dialogs.informations.front().toStdString();
-    EXPECT_TRUE(std::filesystem::exists(rig.temp.Path() / "YOSO_RESULT.dat"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
-    EXPECT_EQ(Shell().tables.NextDrawIndex, 899);
+    QPointer<BackTestWindow> window = screen->BackTestWindowOpen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+    EXPECT_TRUE(rig.dialogs.informations.empty());  // nothing runs before 開始
+    EXPECT_EQ(window->Method->currentIndex(), 2);     // the box method with a repeated digit, as before
+    EXPECT_EQ(window->FirstDraw->value(), 200);
+    EXPECT_EQ(window->LastDraw->value(), 899);
 
-    // A report that cannot be written is said plainly, and the pointer is restored too.
+    std::vector<QString> opened;
+    Shell().openFolder = [&opened](const QString& folder) { opened.push_back(folder); };
+    ClickChild(window, "StartButton");
+    ASSERT_TRUE(WaitForResult(window));
+    EXPECT_EQ(window->Progress->maximum(), 700);
+    EXPECT_EQ(window->Progress->value(), 700);
+    const BackTestResult core = CoreBackTest(rig.temp.Path(), kNumbers3, kMethodZorome, 200, 899, Shell().today);
+    const BackTestSummary& s = core.summary;
+    EXPECT_EQ(ReadFile(rig.temp.Path() / "YOSO_RESULT.dat"), ReadFile(s.report));
+    const int hits[] = {s.straightDraws, s.boxDraws, s.miniDraws};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(window->Rates->item(r, 1)->text(), QStringLiteral("%1回").arg(hits[r]));
+        EXPECT_EQ(window->Rates->item(r, 3)->text(), IntervalText(hits[r], s.withResult));
+    }
+    EXPECT_TRUE(window->Sentence->text().contains(QStringLiteral("過去の当たりが今後の抽選を予知する")))
+        << window->Sentence->text().toStdString();
+    // The chart: the method's cumulative box rate and the random rate side by side; the last step is the whole run.
+    const auto values = window->Chart->Values();
+    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(values[0].size(), 24u);
+    EXPECT_NEAR(values[0][22], 100.0 * s.boxDraws / s.withResult, 1e-9);
+    EXPECT_NEAR(values[1][23], 100.0 * s.chanceBox / s.withResult, 1e-9);
+    EXPECT_TRUE(window->ReportPath->text().contains(QString::fromStdString((rig.temp.Path() / "YOSO_RESULT.dat").string())));
+    ClickChild(window, "OpenFolderButton");
+    EXPECT_EQ(opened, std::vector<QString>{QString::fromStdString(rig.temp.Path().string())});
+    // The run worked on copies: the screen's target draw stays.
+    EXPECT_EQ(Shell().tables.NextDrawIndex, 900);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+
+    // The button opens it too; a report that cannot be written is said plainly.
     std::filesystem::create_directory(rig.temp.Path() / "YOSO_RESULT4.dat");
     ClickChild(screen, "NumbersKindChange");
-    screen->Command1_Click();
+    auto* button = screen->findChild<QWidget*>(QStringLiteral("BackTestButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(462, 128, 158, 26));
+    ClickChild(screen, "BackTestButton");
+    window = screen->BackTestWindowOpen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Method->count(), 1);
+    EXPECT_EQ(window->FirstDraw->value(), 100);
+    ClickChild(window, "StartButton");
+    ASSERT_TRUE(WaitForResult(window));
     ASSERT_EQ(rig.dialogs.warnings.size(), 1);
     EXPECT_TRUE(rig.dialogs.warnings.front().startsWith(QStringLiteral("成績ファイルを書き込めませんでした")));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(window->OpenFolderButton->isEnabled());
+    window->close();  // the rig deletes the windows one by one: the dialog goes before its screen
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+}
+
+// 中止, Escape and the close box in the middle of a run: the worker stops after
+// the draw under way, the report holds the lines of the draws done, and a
+// closed window waits for its worker before it goes.
+TEST_F(PredictionScreen, BackTestWindowStopsMidwayAndWhenClosed) {
+    enum class How { StopButton, Escape, CloseBox };
+    YosoDsp* screen = Open();
+    for (const How how : {How::StopButton, How::Escape, How::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        std::filesystem::remove(rig.temp.Path() / "YOSO_RESULT.dat");
+        ClickChild(screen, "BackTestButton");
+        QPointer<BackTestWindow> window = screen->BackTestWindowOpen();
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window);
+        BackTestWindow* raw = window;
+        // The worker waits after its fifth draw until it is told to stop.
+        raw->afterEachDraw = [raw](int done) {
+            while (done == 5 && !raw->StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        ClickChild(window, "StartButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Progress->value() == 5; }, 10000));
+        EXPECT_TRUE(window->IsRunning());
+        EXPECT_TRUE(window->StopButton->isEnabled());
+        EXPECT_FALSE(window->StartButton->isEnabled());
+        switch (how) {
+            case How::StopButton: ClickChild(window, "StopButton"); break;
+            case How::Escape: QTest::keyClick(window, Qt::Key_Escape); break;
+            case How::CloseBox: window->close(); break;
+        }
+        if (how == How::StopButton) {
+            ASSERT_TRUE(WaitForResult(window));
+            EXPECT_TRUE(window->Result()->summary.stopped);
+            EXPECT_EQ(window->Result()->summary.tested, 5);
+            EXPECT_TRUE(window->Sentence->text().contains(QStringLiteral("途中で中止しました")));
+            EXPECT_TRUE(window->StartButton->isEnabled());
+            window->close();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+        const BackTestResult core = CoreBackTest(rig.temp.Path(), kNumbers3, kMethodZorome, 200, 204, Shell().today);
+        EXPECT_EQ(ReadFile(rig.temp.Path() / "YOSO_RESULT.dat"), ReadFile(core.summary.report));
+    }
+    EXPECT_TRUE(screen->isVisible());
+}
+
+// The keyboard: Tab from the method through the range to 開始, Enter starts a
+// run over the range typed; the button only beeps while the prediction show runs.
+TEST_F(PredictionScreen, BackTestWindowByKeysAndNotDuringTheShow) {
+    YosoDsp* screen = Open();
+    ClickChild(screen, "BackTestButton");
+    QPointer<BackTestWindow> window = screen->BackTestWindowOpen();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Method->hasFocus(); }, 5000));
+    const std::vector<QWidget*> chain = {window->FirstDraw, window->LastDraw, window->StartButton};
+    for (QWidget* next : chain) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    window->FirstDraw->setValue(850);
+    window->LastDraw->setValue(860);
+    QTest::keyClick(window->LastDraw, Qt::Key_Return);
+    ASSERT_TRUE(WaitForResult(window));
+    EXPECT_EQ(window->Result()->summary.firstDraw, 850);
+    EXPECT_EQ(window->Result()->summary.tested, 11);
+    EXPECT_EQ(window->Chart->Values()[0].size(), 22u);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+
+    ClickChild(screen, "NumbersKindChange");
+    bool opened = true;
+    int beeps = -1;
+    Meanwhile([screen] { return screen->YosoState == 1; }, [&, screen] {
+        ClickChild(screen, "BackTestButton");
+        beeps = rig.dialogs.beeps;
+        opened = screen->BackTestWindowOpen() != nullptr;
+    });
+    ClickChild(screen, "YosoButton");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(opened);
 }
 
 }  // namespace
