@@ -74,11 +74,12 @@ TicketCheckReport CheckTickets(const std::vector<Ticket>& tickets, const Lottery
             line.count = ticket.count;
             const TousenRecord* record =
                 draw >= 1 && draw <= records ? &tables.TousenTable[static_cast<std::size_t>(draw) - 1] : nullptr;
-            if (record && (!record->IsRegistered() || IsCorruptRecord(ticket.game, *record, draw))) record = nullptr;
+            if (record && IsCorruptRecord(ticket.game, *record, draw)) record = nullptr;
             const double calendar = tables.DrawDate(draw);
             line.date = record && IsValidOleDate(record->TDate) ? record->TDate
                         : IsValidOleDate(calendar)              ? calendar
                                                                 : kNoDrawDate;
+            if (record && !record->IsRegistered()) record = nullptr;
             if (record) {
                 line.winning = record->Number;
                 line.won = TicketPrize(ticket.game, ticket.type, ticket.number, *record) * ticket.count;
