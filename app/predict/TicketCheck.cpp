@@ -109,3 +109,19 @@ std::string MonthText(int month) {
 }
 
 }  // namespace digitrove
+
+namespace digitrove {
+
+std::vector<int> NewlyRegisteredDraws(const LotteryTables& before, const LotteryTables& after) {
+    std::vector<int> draws;
+    const int records = std::min<int>(std::max(after.TousenCount, 0), static_cast<int>(after.TousenTable.size()));
+    const int known = std::min<int>(std::max(before.TousenCount, 0), static_cast<int>(before.TousenTable.size()));
+    for (int draw = 1; draw <= records; ++draw) {
+        if (!after.TousenTable[static_cast<std::size_t>(draw) - 1].IsRegistered()) continue;
+        if (draw <= known && before.TousenTable[static_cast<std::size_t>(draw) - 1].IsRegistered()) continue;
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+}  // namespace digitrove

@@ -53,3 +53,11 @@ TicketCheckReport CheckTickets(const std::vector<Ticket>& tickets, const Lottery
 std::string MonthText(int month);
 
 }  // namespace digitrove
+
+namespace digitrove {
+
+// The draws that have a registered result in `after` but had none in `before`
+// (results of one game, before and after a download, an import or an entry).
+std::vector<int> NewlyRegisteredDraws(const LotteryTables& before, const LotteryTables& after);
+
+}  // namespace digitrove

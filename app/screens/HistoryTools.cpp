@@ -22,6 +22,7 @@
 #include "ResultsFormat.h"
 #include "ShellContext.h"
 #include "StatsEngine.h"
+#include "TicketBookWindow.h"
 #include "WindowLook.h"
 
 namespace digitrove {
@@ -64,8 +65,10 @@ QString DeterminismStatement() {
 }
 
 bool ImportHistory(QWidget* parent, GameKind kind) {
+    const ResultsBefore before{{kind, ResultsNow(kind)}};
     ImportWindow window(kind, parent);
     window.exec();
+    if (window.Imported()) TellTicketResults(parent, before);
     return window.Imported();
 }
 

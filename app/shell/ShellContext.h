@@ -6,6 +6,8 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "DataFolder.h"
 #include "LotteryTables.h"
@@ -92,6 +94,10 @@ struct ShellContext {
     // Asks for a file to read or to write (empty when cancelled); tests answer themselves.
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseOpenFile;
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseSaveFile;
+    // Tells the player how the recorded tickets did on the draws that got a
+    // result since `before` (the results of each game as they were).
+    std::function<void(QWidget* parent, const std::vector<std::pair<GameKind, LotteryTables>>& before)>
+        tellTicketResults;
     // When set, printouts go to this PDF file instead of the default printer.
     QString printToPdf;
 };
