@@ -15,6 +15,7 @@
 #include "LotteryFiles.h"
 #include "NumberFinder.h"
 #include "NumberGenerator.h"
+#include "TicketCheck.h"
 #include "RangeStats.h"
 #include "OleDate.h"
 #include "SampleHistory.h"
@@ -284,5 +285,27 @@ BENCHMARK_CAPTURE(RangeStat, generate4, kNumbers4, [](const LotteryTables& t, Ga
     f.notLast = kMaxDrawNumber;
     return GenerateNumbers(k, AllNumbers(k), f, LastWinningNumbers(t, f.notLast)).numbers.size();
 })->Unit(benchmark::kMillisecond);
+
+// Checking a book of 1,000 tickets (both games, every bet type, half of them
+// runs of 10 draws, some at the history's end) on the 32,767-draw
+// histories.
+static void TicketBookCheck(benchmark::State& state) {
+    std::vector<Ticket> tickets;
+    std::uint32_t seed = 777;
+    const TicketType types[] = {TicketType::Straight, TicketType::Box, TicketType::Set, TicketType::Mini};
+    for (int i = 0; i < 1000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const GameKind game = i % 2 ? kNumbers4 : kNumbers3;
+        const int first = i >= 990 ? kMaxDrawNumber - 5 : static_cast<int>((seed >> 8) % (kMaxDrawNumber - 20)) + 1;
+        const TicketType type = types[IsNumbers3(game) ? i % 4 : i % 3];
+        const int number = type == TicketType::Straight ? static_cast<int>(seed >> 12) % (IsNumbers3(game) ? 1000 : 10000)
+                                                        : IsNumbers3(game) ? 123 : 1234;
+        tickets.push_back({i + 1, game, first, i % 2 ? first : std::min(first + 9, kMaxDrawNumber), number, type, 1 + i % 3});
+    }
+    const LotteryTables& three = LongHistory(kNumbers3);
+    const LotteryTables& four = LongHistory(kNumbers4);
+    for (auto _ : state) benchmark::DoNotOptimize(CheckTickets(tickets, three, four).total.won);
+}
+BENCHMARK(TicketBookCheck)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -110,6 +110,24 @@ Commands:
                                  to the last result (default 50), each made
                                  from the draws before it, against the winning
                                  numbers and what ten random numbers would hit
+  tickets add --game 3|4 --number N --type TYPE --draw K [--count C]
+  tickets add --game 3|4 --number N --type TYPE --first A --last B [--count C]
+                                 record a ticket in the data folder's
+                                 tickets.csv and print its id: TYPE straight,
+                                 box, set or mini (NUMBERS3 only; no box or
+                                 set on 777 or 7777), C plays a draw (default
+                                 1, 200 yen each), a run of at most 1000 draws
+  tickets list [--json] | tickets remove ID
+                                 the recorded tickets; remove one by its id
+  tickets check [--json]         every ticket on each of its draws against the
+                                 results: the prize won (pending while a draw
+                                 has no result, not counted as spent), then
+                                 spent, won and balance by month and overall
+  tickets export FILE | tickets import FILE
+                                 the tickets as CSV (id,game,first,last,
+                                 number,type,count); an import adds them under
+                                 new ids and refuses the whole file when a line
+                                 is bad
 
   config get KEY | config set KEY VALUE
                                  read or change a setting of the per-user
@@ -166,6 +184,8 @@ const std::vector<CommandEntry>& Commands() {
         {{"export", {"--game"}, {}, 1}, ExportCommand},
         {{"check", {"--game", "--numbers", "--first", "--last"}, {"--json"}, 0}, CheckCommand},
         {{"past", {"--game", "--method", "--last"}, {"--json"}, 0}, PastCommand},
+        {{"tickets", {"--game", "--number", "--type", "--draw", "--first", "--last", "--count"}, {"--json"}, 2},
+         TicketsCommand},
         {{"config", {}, {}, 3}, ConfigCommand},
         {{"download", {}, {"--replace-sample"}, 0}, DownloadCommand},
         {{"calendar", {"--until"}, {}, 0}, CalendarCommand},

@@ -46,6 +46,8 @@ int ImportCommand(const CliContext& context);
 int ExportCommand(const CliContext& context);
 int CheckCommand(const CliContext& context);
 int PastCommand(const CliContext& context);
+// The player's ticket book: add, list, remove, check, export, import.
+int TicketsCommand(const CliContext& context);
 
 // The per-user settings, and the download of the data files from a server.
 int ConfigCommand(const CliContext& context);

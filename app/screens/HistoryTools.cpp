@@ -22,6 +22,7 @@
 #include "ResultsFormat.h"
 #include "ShellContext.h"
 #include "StatsEngine.h"
+#include "TicketBookWindow.h"
 #include "WindowLook.h"
 
 namespace digitrove {
@@ -92,8 +93,10 @@ QString ChanceSentenceText(const std::vector<KindAgainstChance>& kinds) {
 }
 
 bool ImportHistory(QWidget* parent, GameKind kind) {
+    const ResultsBefore before{{kind, ResultsNow(kind)}};
     ImportWindow window(kind, parent);
     window.exec();
+    if (window.Imported()) TellTicketResults(parent, before);
     return window.Imported();
 }
 

@@ -28,6 +28,7 @@
 #include "ResultsFormat.h"
 #include "ScreenFitting.h"
 #include "ShellContext.h"
+#include "TicketBookWindow.h"
 #include "TousenSet.h"
 #include "art/Artwork.h"
 
@@ -188,8 +189,8 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
     connect(exportButton, &QPushButton::clicked, this, [this] { ExportHistory(this, Shell().gameKind); });
     auto* check = tool("CheckNumbersButton", QStringLiteral("当せん照合"), 480);
     connect(check, &QPushButton::clicked, this, [this] {
-        NumberCheckDialog dialog(Shell().gameKind, this);
-        dialog.exec();
+        TicketBookWindow book(Shell().gameKind, this);
+        book.exec();
     });
     // The table between the tools above it and the buttons below; one of the two panels is shown.
     SetTabChain({switch_, find, import, exportButton, check, panel3_.widget, panel4_.widget, add, update, del, print, back});
@@ -441,10 +442,12 @@ void TousenDsp3::RefreshKeepingPosition() {
 void TousenDsp3::OpenEntry(int funcFlag) {
     PlaySoundAsync(13);
     setCursor(Qt::WaitCursor);
+    const ResultsBefore before{{Shell().gameKind, ResultsNow(Shell().gameKind)}};
     TousenSet entry(Shell().gameKind, funcFlag, select_kaisu, this);
     unsetCursor();
     entry.exec();
     RefreshKeepingPosition();
+    TellTicketResults(this, before);
 }
 
 void TousenDsp3::AddButton_Click() { OpenEntry(1); }
@@ -552,6 +555,27 @@ void TousenDsp3::RenderStates(const Shooter& shoot) {
     check.show();
     check.Check();
     shoot(QStringLiteral("numbers4-check"), &check);
+
+    // The ticket book with a few tickets of the latest draws (shown, never
+    // written into the folder): wins, misses, a run and draws still to come.
+    {
+        TicketBookWindow tickets(Shell().gameKind, this);
+        TicketBook shown;
+        const int count = Shell().tables.TousenCount;
+        const auto winning = [&](int back) {
+            const int draw = std::max(1, count - back);
+            return std::max<int>(0, Shell().tables.TousenTable[static_cast<std::size_t>(draw) - 1].Number);
+        };
+        const GameKind game = Shell().gameKind;
+        const int digits = winning(0);
+        shown.Add({0, game, std::max(1, count), std::max(1, count), digits, TicketType::Straight, 1});
+        shown.Add({0, game, std::max(1, count - 1), std::max(1, count - 1), winning(1), TicketType::Set, 2});
+        shown.Add({0, game, std::max(1, count - 2), count + 2, IsNumbers3(game) ? 135 : 1357, TicketType::Box, 1});
+        shown.Add({0, kNumbers3, std::max(1, count - 3), std::max(1, count - 3), 246, TicketType::Straight, 3});
+        tickets.ShowBook(shown);
+        tickets.show();
+        shoot(QStringLiteral("ticket-book"), &tickets);
+    }
 
     // The import window previewing text as copied from a results page: the
     // first draws again, one of them different, and a line it refuses.

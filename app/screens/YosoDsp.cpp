@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "Bitmap.h"
 #include "Dialogs.h"
 #include "GeneratorWindow.h"
+#include "TicketBookWindow.h"
 #include "HistoryTools.h"
 #include "Digits.h"
 #include "MainForm.h"
@@ -137,6 +137,9 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
             return;
         }
         GeneratorWindow window(Shell().gameKind, Shell().tables.NextDrawIndex, this);
+        const GameKind game = Shell().gameKind;
+        connect(&window, &GeneratorWindow::AddToBookRequested, &window,
+                [&window, game](const std::vector<int>& numbers) { AddTicketsDialog(&window, game, numbers); });
         window.exec();
     });
 

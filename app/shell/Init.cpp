@@ -88,8 +88,15 @@ void Init::OfferDownload() {
                 if (menu->Notrk4Flag || both) shell.importResults(menu, kNumbers4);
             }
         } else if (shell.dialogs->AskYesNo(menu, DownloadQuestion())) {
+            std::vector<std::pair<GameKind, LotteryTables>> before;
+            for (const GameKind kind : {kNumbers3, kNumbers4}) {
+                LotteryTables tables;
+                tables.LoadResults(shell.folder, kind, TableSizing::FileSize);
+                before.emplace_back(kind, std::move(tables));
+            }
             DownLoad download(menu);
             download.exec();
+            if (shell.tellTicketResults) shell.tellTicketResults(menu, before);
             menu->RefreshSampleBadge();  // the samples may have moved aside
             ShowNewsIfNew(menu);
         }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "DataFolder.h"
@@ -99,6 +100,10 @@ struct ShellContext {
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseSaveFile;
     // Shows a folder in the desktop's file manager; tests record it instead.
     std::function<void(const QString& folder)> openFolder;
+    // Tells the player how the recorded tickets did on the draws that got a
+    // result since `before` (the results of each game as they were).
+    std::function<void(QWidget* parent, const std::vector<std::pair<GameKind, LotteryTables>>& before)>
+        tellTicketResults;
     // When set, printouts go to this PDF file instead of the default printer.
     QString printToPdf;
 };

@@ -12,6 +12,7 @@
 #include "Init.h"
 #include "OleDate.h"
 #include "GraphForm.h"
+#include "TicketBookWindow.h"
 #include "GraphPrint.h"
 #include "NumberSetPrint.h"
 #include "PrintYosoSheet.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     shell.printToPdf = QString::fromStdString(printPdf);
     shell.runResultsPrint = [](QWidget* parent) { RunResultsPrint(parent); };
     shell.importResults = [](QWidget* parent, GameKind kind) { ImportHistory(parent, kind); };
+    shell.tellTicketResults = [](QWidget* parent, const ResultsBefore& before) { TellTicketResults(parent, before); };
     shell.runGraphPrint = [](QWidget* screen) {
         if (auto* graphs = qobject_cast<GraphForm*>(screen)) RunGraphPrint(graphs);
     };

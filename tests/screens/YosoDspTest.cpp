@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QPointer>
@@ -26,6 +28,7 @@
 #include "HistoryTools.h"
 #include "LotteryFiles.h"
 #include "OnModal.h"
+#include "TicketBook.h"
 #include "WindowLook.h"
 #include "LotteryTables.h"
 #include "MainForm.h"
@@ -262,6 +265,47 @@ TEST_F(PredictionScreen, GeneratorButtonOpensTheGeneratorAndBeepsDuringARun) {
     });
     ClickChild(screen, "YosoButton");
     EXPECT_EQ(beeps, 1);
+}
+
+// The generator's chosen numbers go into the ticket book through its add dialog,
+// one ticket each, for the draws and count given there.
+TEST_F(PredictionScreen, GeneratedNumbersGoIntoTheTicketBook) {
+    YosoDsp* screen = Open();
+    if (Shell().gameKind != kNumbers4) ClickChild(screen, "NumbersKindChange");
+    std::vector<int> chosen;
+    bool asked = false;
+    OnModal(QStringLiteral("GeneratorWindow"), [&](QWidget* w) {
+        auto* generator = qobject_cast<GeneratorWindow*>(w);
+        ASSERT_NE(generator, nullptr);
+        generator->Contains->setText(QStringLiteral("1234"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return generator->Numbers->count() == 24; }, 5000));
+        for (int row : {0, 5, 23}) {
+            generator->Numbers->item(row)->setSelected(true);
+            chosen.push_back(generator->Numbers->item(row)->text().toInt());
+        }
+        OnModal(QStringLiteral("AddTicketsDialog"), [&](QWidget* d) {
+            asked = true;
+            d->findChild<QSpinBox*>(QStringLiteral("FirstDraw"))->setValue(950);
+            d->findChild<QSpinBox*>(QStringLiteral("LastDraw"))->setValue(951);
+            d->findChild<QSpinBox*>(QStringLiteral("Count"))->setValue(2);
+            QTest::keyClick(d->findChild<QSpinBox*>(QStringLiteral("Count")), Qt::Key_Return);
+        });
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BookButton")), Qt::LeftButton);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    ClickChild(screen, "GeneratorButton");
+    ASSERT_TRUE(asked);
+    TicketBook book;
+    ASSERT_FALSE(LoadTicketBook(DataFolder(rig.temp.Path()), book));
+    ASSERT_EQ(book.tickets.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Ticket& t = book.tickets[i];
+        EXPECT_EQ(t.game, kNumbers4);
+        EXPECT_EQ(t.number, chosen[i]);
+        EXPECT_EQ(t.firstDraw, 950);
+        EXPECT_EQ(t.lastDraw, 951);
+        EXPECT_EQ(t.count, 2);
+    }
 }
 
 TEST_F(PredictionScreen, ArrowLimitsAndTheNotRegisteredWarning) {
