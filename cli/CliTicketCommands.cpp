@@ -6,6 +6,7 @@
 
 #include "AtomicWrite.h"
 #include "CliCommands.h"
+#include "LotteryFiles.h"
 #include "OleDate.h"
 #include "TicketBook.h"
 #include "TicketCheck.h"
@@ -34,10 +35,15 @@ void WarnOfDamagedLines(const CliContext& c, const TicketBook& book) {
     }
 }
 
+// "cannot read DIR/tickets.csv: is a directory".
+std::string CannotRead(const CliContext& c, const std::error_code& error) {
+    return DataFileError{c.folder.Resolve(kTicketBookFileName), error}.Describe();
+}
+
 TicketBook LoadBook(const CliContext& c) {
     RequireReadableFolder(c.folder);
     TicketBook book;
-    if (LoadTicketBook(c.folder, book)) throw DataError("cannot read " + BookPath(c));
+    if (const TicketBookResult result = LoadTicketBook(c.folder, book)) throw DataError(CannotRead(c, result.error));
     WarnOfDamagedLines(c, book);
     return book;
 }
@@ -62,7 +68,7 @@ TicketBook Change(const CliContext& c, const std::function<std::string(TicketBoo
         case TicketBookStatus::Refused:
             throw DataError(result.detail);
         case TicketBookStatus::Unreadable:
-            throw DataError("cannot read " + BookPath(c) + "; nothing written");
+            throw DataError(CannotRead(c, result.error) + "; nothing written");
         case TicketBookStatus::WriteFailed:
             break;
     }

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include "AtomicWrite.h"
+#include "LotteryFiles.h"
 
 namespace digitrove {
 namespace {
@@ -319,19 +319,28 @@ std::optional<std::vector<Ticket>> ParseTicketsCsv(std::string_view text, std::s
 
 TicketBookResult LoadTicketBook(const DataFolder& folder, TicketBook& book) {
     book = TicketBook{};
+    TicketBookResult unreadable;
+    unreadable.status = TicketBookStatus::Unreadable;
+    // A folder, a FIFO or a file without read permission in the book's place is
+    // a failure with its reason, never an empty book (nor a wait on the FIFO).
+    if (const DataFileError check = CheckDataFile(folder, kTicketBookFileName)) {
+        unreadable.error = check.error;
+        return unreadable;
+    }
     const auto path = folder.Resolve(kTicketBookFileName);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) {
-        TicketBookResult result;
-        result.status = TicketBookStatus::Unreadable;
-        result.error = std::make_error_code(std::errc::io_error);
-        return result;
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
     }
-    book = ParseTicketBook(text.str());
+    if (!in.is_open() || in.bad()) {
+        unreadable.error = std::make_error_code(std::errc::io_error);
+        return unreadable;
+    }
+    book = ParseTicketBook(text);
     return {};
 }
 

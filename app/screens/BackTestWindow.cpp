@@ -52,7 +52,7 @@ int KindCount(GameKind kind) {
 BackTestWindow::BackTestWindow(GameKind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
     setObjectName(QStringLiteral("BackTestWindow"));
     setWindowTitle(QStringLiteral("%1 予想の検証").arg(QString::fromStdString(std::string(GameName(kind)))));
-    resize(720, 660);
+    resize(720, 620);  // with a title bar, within a 1024x700 screen
     auto* layout = new QVBoxLayout(this);
     ApplyWindowLook(this, QStringLiteral("予想の検証"), QStringLiteral("BACK-TEST"), 0);
 
@@ -70,6 +70,9 @@ BackTestWindow::BackTestWindow(GameKind kind, QWidget* parent) : QDialog(parent)
     } else {
         Method->addItem(QStringLiteral("NUMBERS4"));
     }
+    auto* methodLabel = new QLabel(QStringLiteral("予想方式(&M)"), this);
+    methodLabel->setBuddy(Method);
+    options->addWidget(methodLabel);
     options->addWidget(Method);
     const ShellContext& shell = Shell();
     const int next = FindNextDraw(shell.tables.TyusenDates, shell.tables.TyusenCount, shell.today);

@@ -170,6 +170,7 @@ GeneratorWindow::GeneratorWindow(GameKind kind, int target, QWidget* parent)
     Count->setFont(countFont);
     Steps = new ClauseLabel(QString(), this);
     Steps->setObjectName(QStringLiteral("Steps"));
+    Steps->setMinimumWidth(Steps->fontMetrics().averageCharWidth() * 60);  // a few lines at least, not a column
     layout->addWidget(Count);
     layout->addWidget(Steps);
 

@@ -271,6 +271,10 @@ StatsWindow::StatsWindow(GameKind kind, const StatsRangeChoice& range, QWidget* 
     uniformityLayout->addWidget(about);
     uniformityLayout->addStretch(1);
     Pages->addTab(uniformity, PageTitle(UniformityPage));
+    // The sentences of the pages keep a width of sixty characters: the pages'
+    // least height then holds a few lines of each, not a narrow column of them.
+    for (QLabel* label : std::initializer_list<QLabel*>{OverdueLine, SumsLine, legend, UniformityLine, about})
+        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 60);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

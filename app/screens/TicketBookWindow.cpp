@@ -181,7 +181,9 @@ TicketBookWindow::TicketBookWindow(GameKind kind, QWidget* parent) : QDialog(par
     Number = new QLineEdit(this);
     Number->setObjectName(QStringLiteral("Number"));
     Number->setAccessibleName(QStringLiteral("数字"));
-    Number->setMaximumWidth(70);
+    // Four digits wide with room for the frame, the margins and the cursor; the
+    // row never squeezes it below that.
+    Number->setFixedWidth(Number->fontMetrics().horizontalAdvance(QStringLiteral("88888")) + 12);
     numberLabel->setBuddy(Number);
     entry->addWidget(numberLabel);
     entry->addWidget(Number);

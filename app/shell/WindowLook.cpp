@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTableWidget>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "ScreenFitting.h"
@@ -136,7 +137,9 @@ QSize ClauseLabel::sizeHint() const {
 }
 
 QSize ClauseLabel::minimumSizeHint() const {
-    const int width = fontMetrics().averageCharWidth() * 12;
+    // Twelve characters wide, or the least width the label was given: a window
+    // that keeps its sentences that wide needs far fewer lines for them.
+    const int width = std::max(fontMetrics().averageCharWidth() * 12, minimumWidth());
     return {width, heightForWidth(width)};
 }
 

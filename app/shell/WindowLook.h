@@ -16,6 +16,8 @@ QString GlueClauses(const QString& text);
 
 // A label whose wrapped text breaks between clauses, never inside a word
 // (Qt's own word wrap breaks Japanese anywhere). text() is the text as set.
+// Its least size is its height at twelve characters or at its minimumWidth(),
+// whichever is wider.
 class ClauseLabel : public QLabel {
     Q_OBJECT
 public:

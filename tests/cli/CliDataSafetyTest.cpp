@@ -97,9 +97,25 @@ TEST_F(CliDataSafetyTest, ADataFileThatCannotBeReadFailsEveryCommand) {
         {"Tyusen.Dat", {"backtest", "--game", "4"}},
         {"Tousen4.Dat", {"import", "--game", "4", "IMPORT"}},
         {"Tyusen.Dat", {"import", "--game", "3", "IMPORT"}},
+        {"tickets.csv", {"tickets", "list", "--json"}},
+        {"tickets.csv", {"tickets", "check", "--json"}},
+        {"tickets.csv", {"tickets", "export", "EXPORT"}},
+        {"tickets.csv", {"tickets", "add", "--game", "3", "--number", "123", "--type", "box", "--draw", "9"}},
+        {"tickets.csv", {"tickets", "remove", "1"}},
+        {"tickets.csv", {"tickets", "import", "TICKETS"}},
     };
     const auto csv = temp.Path() / "in.csv";
     std::ofstream(csv) << "9000,2026/12/01,123,90000,15000,50000,7500,9000\n";
+    const auto tickets = temp.Path() / "in-tickets.csv";
+    std::ofstream(tickets) << "game,first,last,number,type,count\n4,9,9,1234,straight,1\n";
+    {
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::Run({"--data-dir", dir, "tickets", "add", "--game", "3", "--number", "7", "--type",
+                            "straight", "--draw", "5"},
+                           out, err),
+                  0)
+            << err.str();
+    }
 
     for (const auto& blocker : blockers) {
         if (blocker.blocker == Blocker::NoPermission && ::geteuid() == 0)
@@ -125,7 +141,12 @@ TEST_F(CliDataSafetyTest, ADataFileThatCannotBeReadFailsEveryCommand) {
                     break;
             }
             std::vector<std::string> args = {"--data-dir", dir, "--today", "2026-01-10"};
-            for (const auto& a : command.args) args.push_back(a == "IMPORT" ? csv.string() : a);
+            for (const auto& a : command.args) {
+                args.push_back(a == "IMPORT"    ? csv.string()
+                               : a == "TICKETS" ? tickets.string()
+                               : a == "EXPORT"  ? (temp.Path() / "out.csv").string()
+                                                : a);
+            }
             const auto before = std::filesystem::last_write_time(temp.Path());
 
             const Outcome r = RunUnstuck(args, path);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "LotteryTables.h"
 #include "SampleHistory.h"
 #include "TempFolder.h"
+#include "TicketBook.h"
 
 extern char** environ;
 
@@ -132,6 +134,50 @@ TEST(FolderLockCli, TwoImportsAtOnceGiveBothOrAClearRefusal) {
     // Each import waits for the other: both writes land (a refusal would need one
     // import to take longer than the whole wait).
     EXPECT_EQ(bothWritten + refusals, kRounds) << bothWritten << " rounds with both, " << refusals << " refusals";
+}
+
+// Two tools adding tickets to one book at the same time, fifty each, one after
+// another: every ticket is in the book once, under ids never given twice.
+TEST(FolderLockCli, TwoTicketWritersAtOnceKeepEveryTicket) {
+    const TempFolder temp;
+    constexpr int kEach = 50;
+    const char* const numbers[2] = {"111", "222"};
+    pid_t pids[2];
+    std::filesystem::path errs[2];
+    for (int i = 0; i < 2; ++i) {
+        errs[i] = temp.Path() / ("err" + std::to_string(i));
+        const std::string loop = "i=1; while [ $i -le " + std::to_string(kEach) + " ]; do \"$0\" --data-dir \"$1\" " +
+                                 "tickets add --game 3 --number " + numbers[i] +
+                                 " --type straight --draw $i || exit 1; i=$((i+1)); done";
+        std::vector<std::string> args{"/bin/sh", "-c", loop, DIGITROVE_CLI_PATH, temp.Path().string()};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errs[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(posix_spawn(&pids[i], argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(ExitStatus(pids[i]), 0) << ReadText(errs[i]);
+
+    TicketBook book;
+    ASSERT_FALSE(LoadTicketBook(DataFolder(temp.Path()), book));
+    EXPECT_TRUE(book.damaged.empty());
+    ASSERT_EQ(book.tickets.size(), 2u * kEach);
+    std::set<int> ids;
+    std::set<std::pair<int, int>> tickets;  // number, draw
+    for (const Ticket& t : book.tickets) {
+        ids.insert(t.id);
+        tickets.insert({t.number, t.firstDraw});
+    }
+    EXPECT_EQ(ids.size(), 2u * kEach);
+    EXPECT_EQ(tickets.size(), 2u * kEach);
+    EXPECT_EQ(book.nextId, 2 * kEach + 1);
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+        EXPECT_FALSE(IsStagingName(entry.path().filename().string())) << entry.path();
+    }
 }
 
 // A writer that finds the folder locked past the wait changes nothing and says so.

@@ -14,7 +14,10 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <memory>
 
+#include "BackTestWindow.h"
+#include "GeneratorWindow.h"
 #include "GraphControl.h"
 #include "GraphForm.h"
 #include "History.h"
@@ -25,6 +28,7 @@
 #include "ScreenFactory.h"
 #include "ShellRig.h"
 #include "StatsWindow.h"
+#include "TicketBookWindow.h"
 
 using namespace digitrove;
 
@@ -266,6 +270,36 @@ TEST_F(StatsScreen, KeysSwitchPagesAndTabWalksTheWindow) {
     EXPECT_EQ(w.Pages->currentIndex(), 3);
     QTest::keyClick(w.Pages->tabBar(), Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The toolkit's windows open whole on a 1024x700 screen, leaving 60 pixels for
+// the title bar and borders the window manager adds: neither the size they open
+// at nor the least size their contents need is larger.
+TEST_F(StatsScreen, TheToolWindowsFitA1024x700Screen) {
+    constexpr int kWidth = 1024, kHeight = 700 - 60;
+    const struct {
+        const char* name;
+        std::function<QDialog*()> make;
+    } windows[] = {
+        {"statistics NUMBERS3", [] { return new StatsWindow(kNumbers3, StatsRangeChoice{5, kDraws + 1, 1, 1}); }},
+        {"statistics NUMBERS4", [] { return new StatsWindow(kNumbers4, StatsRangeChoice{0, kDraws + 1, 1, 1}); }},
+        {"back-test NUMBERS3", [] { return new BackTestWindow(kNumbers3); }},
+        {"back-test NUMBERS4", [] { return new BackTestWindow(kNumbers4); }},
+        {"generator NUMBERS3", [] { return new GeneratorWindow(kNumbers3, kDraws + 1); }},
+        {"generator NUMBERS4", [] { return new GeneratorWindow(kNumbers4, kDraws + 1); }},
+        {"ticket book", [] { return new TicketBookWindow(kNumbers4); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QDialog> window(w.make());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const QSize least = window->minimumSizeHint();
+        EXPECT_LE(least.width(), kWidth);
+        EXPECT_LE(least.height(), kHeight);
+        EXPECT_LE(window->width(), kWidth);
+        EXPECT_LE(window->height(), kHeight);
+    }
 }
 
 TEST(StatsSentence, SaysWhatTheChiSquareFiguresMean) {

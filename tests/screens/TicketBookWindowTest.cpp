@@ -102,6 +102,33 @@ TEST_F(TicketBookWindowTest, AddATicketWithTheKeyboardOnly) {
     EXPECT_TRUE(rig.dialogs.warnings.isEmpty()) << rig.dialogs.warnings.join(QLatin1Char('|')).toStdString();
 }
 
+// The number field shows every digit of the game's widest numbers at once: the
+// cursor moved from the first digit to after the last travels the whole text,
+// which it would not if the field had to scroll.
+TEST_F(TicketBookWindowTest, TheNumberFieldShowsEveryDigitOfTheGame) {
+    TicketBookWindow window(kNumbers3, screen);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        int game;  // index in the game box
+        const char* digits;
+    } cases[] = {{0, "888"}, {1, "8888"}, {1, "0000"}, {1, "9999"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        window.Game->setCurrentIndex(c.game);
+        window.Number->clear();
+        QTest::keyClicks(window.Number, QString::fromLatin1(c.digits));
+        ASSERT_EQ(window.Number->text(), QString::fromLatin1(c.digits));
+        const auto cursor = [&] { return window.Number->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+        window.Number->setCursorPosition(0);
+        const int start = cursor().center().x();
+        window.Number->end(false);
+        const int end = cursor().center().x();
+        EXPECT_GE(end - start, window.Number->fontMetrics().horizontalAdvance(QString::fromLatin1(c.digits)));
+        EXPECT_LE(cursor().right(), window.Number->contentsRect().right());
+    }
+}
+
 // Each row and total of a book with wins, a miss and a pending draw.
 TEST_F(TicketBookWindowTest, LinesAndTotalsOfTheBook) {
     WriteBook("1,3,1,2,123,straight,1\n2,3,2,4,312,set,2\n3,3,3,3,55,mini,1\n");

@@ -454,6 +454,17 @@ TEST_F(PredictionScreen, BackTestWindowFromTheKeyboardRunsOnCopiesAndSaysHowItWe
     EXPECT_EQ(window->Method->currentIndex(), 2);     // the box method with a repeated digit, as before
     EXPECT_EQ(window->FirstDraw->value(), 200);
     EXPECT_EQ(window->LastDraw->value(), 899);
+    // The method box has its name in front, and Alt+M reaches it.
+    QLabel* methodLabel = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() == window->Method) methodLabel = label;
+    ASSERT_NE(methodLabel, nullptr);
+    EXPECT_EQ(methodLabel->text(), QStringLiteral("予想方式(&M)"));
+    EXPECT_LT(methodLabel->geometry().right(), window->Method->geometry().left());
+    QApplication::setActiveWindow(window);
+    window->LastDraw->setFocus();
+    QTest::keyClick(window->LastDraw, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Method->hasFocus(); }, 5000));
 
     std::vector<QString> opened;
     Shell().openFolder = [&opened](const QString& folder) { opened.push_back(folder); };
