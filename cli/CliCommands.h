@@ -107,6 +107,9 @@ CalendarExceptions ReadCalendarExceptionsWarning(const CliContext& c);
 // Throws the DataError of a data file that a load could not read.
 void ThrowIfUnreadable(const DataFileError& error);
 
+// An amount of yen with thousands separated by commas: "1,320,400", "-200".
+std::string Yen(long long value);
+
 // Says on the error stream that the data folder holds generated sample data
 // (made-up results), when it does; Run calls it once for each command that
 // reads the folder.

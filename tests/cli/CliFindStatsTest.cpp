@@ -5,6 +5,7 @@
 
 #include "CliRun.h"
 #include "LotteryFiles.h"
+#include "ShortHistory.h"
 #include "TempFolder.h"
 
 using namespace digitrove;
@@ -16,17 +17,8 @@ namespace {
 class FindStatsCliTest : public testing::Test {
 protected:
     void Write(const std::vector<int>& three, const std::vector<int>& four) {
-        const auto pack = [](const std::vector<int>& numbers) {
-            std::vector<TousenRecord> records;
-            for (std::size_t i = 0; i < numbers.size(); ++i) {
-                const bool registered = numbers[i] >= 0;
-                records.push_back({static_cast<std::int16_t>(i + 1), 45001.0 + static_cast<double>(i),
-                                   static_cast<std::int16_t>(numbers[i]), registered ? 90000 : 0, 0, 0, 0, 0});
-            }
-            return PackTousenFile(records);
-        };
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat", pack(three)));
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen4.Dat", pack(four)));
+        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat", PackShortHistory(three)));
+        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen4.Dat", PackShortHistory(four)));
     }
     void WriteShort() { Write({123, 321, -1, 123, 555, 213}, {123, 3210, -1, 1230, 123, 9999}); }
 

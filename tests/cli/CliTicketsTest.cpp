@@ -7,6 +7,7 @@
 #include "CliRun.h"
 #include "FolderLock.h"
 #include "LotteryFiles.h"
+#include "ShortHistory.h"
 #include "TempFolder.h"
 
 using namespace digitrove;
@@ -19,18 +20,10 @@ namespace {
 class TicketsCliTest : public testing::Test {
 protected:
     void Write(const std::vector<int>& three, const std::vector<int>& four) {
-        const auto pack = [](const std::vector<int>& numbers, int mini) {
-            std::vector<TousenRecord> records;
-            for (std::size_t i = 0; i < numbers.size(); ++i) {
-                const bool r = numbers[i] >= 0;
-                records.push_back({static_cast<std::int16_t>(i + 1), 45001.0 + static_cast<double>(i),
-                                   static_cast<std::int16_t>(numbers[i]), r ? 90000 : 0, r ? 15000 : 0,
-                                   r ? 52000 : 0, r ? 7500 : 0, r ? mini : 0});
-            }
-            return PackTousenFile(records);
-        };
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat", pack(three, 4000)));
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen4.Dat", pack(four, 0)));
+        const ShortPrizes prizes{90000, 15000, 52000, 7500, 4000};
+        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat", PackShortHistory(three, prizes)));
+        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen4.Dat",
+                                     PackShortHistory(four, {90000, 15000, 52000, 7500, 0})));
     }
 
     CliResult Cli(std::vector<std::string> args) {

@@ -17,6 +17,7 @@
 #include "NumberSetPrint.h"
 #include "PrintOutlet.h"
 #include "ShellRig.h"
+#include "ShortHistory.h"
 
 using namespace digitrove;
 
@@ -29,12 +30,7 @@ protected:
         for (const GameKind kind : {kNumbers3, kNumbers4}) {
             const std::vector<int> numbers = kind == kNumbers3 ? std::vector<int>{123, 456, -1, 789}
                                                                : std::vector<int>{1234, 5678, -1, 9012};
-            std::vector<TousenRecord> rows;
-            for (std::size_t i = 0; i < numbers.size(); ++i) {
-                rows.push_back({static_cast<std::int16_t>(i + 1), 45001.0 + static_cast<double>(i),
-                                static_cast<std::int16_t>(numbers[i]), 100, 10, 50, 5, 0});
-            }
-            ASSERT_FALSE(ReplaceDataFile(DataFolder(rig.temp.Path()), ResultFileName(kind), PackTousenFile(rows)));
+            ASSERT_FALSE(ReplaceDataFile(DataFolder(rig.temp.Path()), ResultFileName(kind), PackShortHistory(numbers)));
         }
     }
     GeneratorWindow* Open(GameKind kind) {
