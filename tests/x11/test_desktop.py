@@ -292,8 +292,8 @@ class DesktopTest(unittest.TestCase):
         app.press_keys(menu, "Return")
         screen = app.wait_window(title=TITLE, exclude={menu})
         self.wait_fully_open(app, menu, screen)
-        # The game switch has the focus; the table comes after the three tools.
-        app.press_keys(screen, "Tab", "Tab", "Tab", "Tab")
+        # The game switch has the focus; the table comes after the four tools.
+        app.press_keys(screen, "Tab", "Tab", "Tab", "Tab", "Tab")
         table = xh.Geometry(self.x.geometry(screen).x + 24, self.x.geometry(screen).y + 200, 577, 161)
         plain = self.x.screenshot(table).rows
         app.press_keys(screen, "Home")
