@@ -176,6 +176,7 @@ TousenDsp3::TousenDsp3(QWidget* parent) : MainScreen(parent) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(x, 78, 120, 28);
+        button->setAutoDefault(true);  // Enter presses it, as Space does
         return button;
     };
     auto* find = tool("FindButton", QStringLiteral("番号検索"), 108);

@@ -118,6 +118,7 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     auto* past = new QPushButton(QStringLiteral("過去の予想と結果"), this);
     past->setObjectName(QStringLiteral("PastButton"));
     past->setGeometry(462, 72, 158, 26);
+    past->setAutoDefault(true);  // Enter presses it, as Space does
     past->setToolTip(DeterminismStatement());
     connect(past, &QPushButton::clicked, this, [this] {
         if (running_) {
@@ -130,6 +131,7 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     auto* generator = new QPushButton(QStringLiteral("数字の絞り込み"), this);
     generator->setObjectName(QStringLiteral("GeneratorButton"));
     generator->setGeometry(462, 100, 158, 26);
+    generator->setAutoDefault(true);  // Enter presses it, as Space does
     generator->setToolTip(QStringLiteral("すべての数字か予想10口から、条件に合う数字を選び出します"));
     connect(generator, &QPushButton::clicked, this, [this] {
         if (running_) {
@@ -147,6 +149,7 @@ YosoDsp::YosoDsp(QWidget* parent) : MainScreen(parent) {
     auto* backTestButton = new QPushButton(QStringLiteral("予想の検証"), this);
     backTestButton->setObjectName(QStringLiteral("BackTestButton"));
     backTestButton->setGeometry(462, 128, 158, 26);
+    backTestButton->setAutoDefault(true);  // Enter presses it, as Space does
     backTestButton->setToolTip(QStringLiteral("予想方式を過去の回で試し、当たり方を偶然と比べます"));
     connect(backTestButton, &QPushButton::clicked, this, &YosoDsp::Command1_Click);
     auto* backTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), this);

@@ -192,6 +192,36 @@ TEST(KeyboardPress, EnterAndSpaceDoWhatAClickDoesWithItsSoundsAndGuards) {
     }
 }
 
+TEST(KeyboardPress, EnterAndSpacePressTheScreensTextButtons) {
+    struct Case {
+        int area;
+        const char* button;
+    };
+    const Case cases[] = {{0, "PastButton"}, {0, "GeneratorButton"}, {0, "BackTestButton"},   {2, "StatsButton"},
+                          {3, "FindButton"}, {3, "ImportButton"},    {3, "ExportButton"},     {3, "CheckNumbersButton"}};
+    for (const Case& c : cases) {
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+            SCOPED_TRACE(testing::Message() << c.button << ", key " << std::hex << key);
+            Keyboard k;
+            QWidget* window = k.Open(c.area);
+            auto* button = window->findChild<QPushButton*>(QString::fromLatin1(c.button));
+            ASSERT_NE(button, nullptr);
+            for (int i = 0; i < 20 && !button->hasFocus(); ++i) Keyboard::Key(window, Qt::Key_Tab);
+            ASSERT_TRUE(button->hasFocus());
+            int presses = 0;
+            QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+            // A modal window the press opens would hold the key in its own loop: it is closed at once.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+            });
+            closer.start(10);
+            Keyboard::Key(window, key);
+            EXPECT_EQ(presses, 1);
+        }
+    }
+}
+
 // ---- Escape ----
 
 TEST(KeyboardEscape, ActsAsTheReturnButton) {

@@ -3,8 +3,11 @@
 Usage: test_desktop.py DIGITROVE DIGITROVE_CLI [unittest arguments, e.g. DesktopTest.test_typing]
 """
 
+import json
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -289,8 +292,8 @@ class DesktopTest(unittest.TestCase):
         app.press_keys(menu, "Return")
         screen = app.wait_window(title=TITLE, exclude={menu})
         self.wait_fully_open(app, menu, screen)
-        # The game switch has the focus; the table comes after the three tools.
-        app.press_keys(screen, "Tab", "Tab", "Tab", "Tab")
+        # The game switch has the focus; the table comes after the four tools.
+        app.press_keys(screen, "Tab", "Tab", "Tab", "Tab", "Tab")
         table = xh.Geometry(self.x.geometry(screen).x + 24, self.x.geometry(screen).y + 200, 577, 161)
         plain = self.x.screenshot(table).rows
         app.press_keys(screen, "Home")
@@ -315,6 +318,171 @@ class DesktopTest(unittest.TestCase):
             if y < len(rows) and sum(1 for pixel in rows[y] if pixel == (255, 0, 0)) > 100:
                 marked.append(row)
         return marked
+
+    # -- the player's windows, by the keyboard --
+
+    def open_by_keys(self, app, area):
+        """The first area has the focus when the menu opens: Tab on to the area, Enter opens its screen."""
+        menu = self.wait_menu(app)
+        app.press_keys(menu, *(["Tab"] * area + ["Return"]))
+        screen = app.wait_window(title=TITLE, exclude={menu})
+        self.wait_fully_open(app, menu, screen)
+        return menu, screen
+
+    def window_name(self, window):
+        # xdotool's --name search does not match Japanese titles here: compare the names instead.
+        return self.x.run("xdotool", "getwindowname", str(window)).strip()
+
+    def wait_new_window(self, app, known, name=None):
+        window = app.wait_window(exclude=set(known))
+        if name is not None:
+            self.assertEqual(self.window_name(window), name)
+        return window
+
+    def frame_extents(self, window):
+        text = self.x.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+        values = [int(v) for v in text.split("=")[-1].split(",")] if "=" in text else [0, 0, 0, 0]
+        return values  # left, right, top, bottom
+
+    def assert_fits_the_screen(self, window):
+        """The window with the window manager's frame is no larger than the 1024 x 768 screen."""
+        g = self.x.geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        outer = (g.width + left + right, g.height + top + bottom)
+        sys.stderr.write("%s: client %d x %d at (%d, %d), with its frame %d x %d\n"
+                         % (self.window_name(window), g.width, g.height, g.x, g.y, outer[0], outer[1]))
+        self.assertLessEqual(outer[0], self.x.width, self.window_name(window))
+        self.assertLessEqual(outer[1], self.x.height, self.window_name(window))
+
+    def results_by_draw(self):
+        lines = self.cli("--today", TODAY, "results", "--game", "3", "--csv").splitlines()[1:]
+        fields = [line.split(",") for line in lines]
+        return {int(f[0]): f[2] for f in fields if f[2]}
+
+    def leave_screen_and_exit(self, app, menu, screen):
+        app.press_keys(screen, "Escape")
+        self.wait_back_at_menu(app, menu, screen)
+        self.close_menu_and_expect_exit(app, menu)
+
+    def test_the_finder_by_keys_moves_the_results_tables_selection(self):
+        """番号検索 by Tab and Enter; a number of the sample data; Enter on its newest hit selects that
+        draw in the results table; Escape gives the table the keyboard again, and its delete button
+        (reached by Tab) clears the result of the draw the finder chose."""
+        before = self.results_by_draw()
+        number = before[2]
+        found = json.loads(self.cli("--today", TODAY, "find", "--game", "3", "--number", number, "--json"))
+        newest = found["last"]
+        self.assertNotIn(newest, range(1, 6), "the hit must lie beyond the rows the table first shows")
+        app = self.start()
+        menu, screen = self.open_by_keys(app, 3)
+        app.press_keys(screen, "Tab", "Return")  # the game switch, then 番号検索
+        finder = self.wait_new_window(app, {menu, screen}, "NUMBERS3 番号検索")
+        app.type_text(finder, number)
+        app.press_keys(finder, "Return")                        # searches at once; the newest hit is current
+        app.press_keys(finder, "Tab", "Tab", "Tab", "Return")   # the box and range choices, then the hits
+        app.press_keys(finder, "Escape")
+        app.wait_gone(finder)
+        xh.wait_until(lambda: self.x.active_window() == screen, 10, "the results table to have the keyboard again")
+        # From 番号検索 on: import, export, check, the table, add, update, delete.
+        app.press_keys(screen, *(["Tab"] * 7 + ["Return"]))
+        question = self.wait_new_window(app, {menu, screen})
+        app.press_keys(question, "Return")  # はい
+        app.wait_gone(question)
+        after = self.results_by_draw()
+        self.assertEqual(sorted(set(before) - set(after)), [newest])
+        self.assertEqual({d: n for d, n in before.items() if d != newest}, after)
+        self.leave_screen_and_exit(app, menu, screen)
+
+    def test_the_ticket_book_by_keys_adds_a_ticket_and_closes_through_the_window_manager(self):
+        app = self.start()
+        menu, screen = self.open_by_keys(app, 3)
+        app.press_keys(screen, "Tab", "Tab", "Tab", "Tab", "Return")  # on to 当せん照合
+        book = self.wait_new_window(app, {menu, screen}, "購入記録")
+        app.type_text(book, "381")          # the number field has the focus
+        app.press_keys(book, "Return")      # 追加, the default button
+
+        def listed():
+            tickets = json.loads(self.cli("tickets", "list", "--json"))["tickets"]
+            return [t for t in tickets if t["number"] == "381"]
+
+        tickets = xh.wait_until(listed, 10, "the ticket in the book")
+        self.assertEqual(len(tickets), 1, tickets)
+        self.x.close_window(book)
+        app.wait_gone(book)
+        xh.wait_until(lambda: self.x.active_window() == screen, 10, "the results table to have the keyboard again")
+        self.leave_screen_and_exit(app, menu, screen)
+        self.assertEqual(len(listed()), 1)
+
+    def test_closing_the_back_test_through_the_window_manager_while_it_runs(self):
+        report = os.path.join(self.folder, "YOSO_RESULT.dat")
+        app = self.start()
+        menu, screen = self.open_by_keys(app, 0)
+        app.press_keys(screen, "ctrl+shift+b")
+        window = self.wait_new_window(app, {menu, screen}, "NUMBERS3 予想の検証")
+        self.assert_fits_the_screen(window)
+        app.activate(window)
+        # Enter starts the run (the default button); the close request follows at once, while it runs.
+        subprocess.run(["sh", "-c", 'xdotool key Return && wmctrl -i -c "$1"', "sh", hex(window)],
+                       env=self.x.env(), check=True, timeout=30)
+        app.wait_gone(window)
+        self.assertTrue(app.alive(), app.output())
+        xh.wait_until(lambda: self.x.active_window() == screen, 10, "the prediction screen to have the keyboard again")
+        self.assertTrue(self.x.is_viewable(screen))
+        # The run stopped and wrote what it had: whole lines of draw, number and hits.
+        with open(report, "rb") as f:
+            data = f.read()
+        lines = data.split(b"\r\n")
+        self.assertEqual(lines[-1], b"", "the report ends inside a line")
+        whole = re.compile(rb"\d+\x89\xf1 +\d+[^\r\n]* ")  # 回 in code page 932; the hit marks; a blank
+        self.assertEqual([line for line in lines[:-1] if not whole.fullmatch(line)], [])
+        # The whole run's report (the window's default range, draw 200 on, and method) has more lines.
+        full = os.path.join(self.folder, "full-run.dat")
+        self.cli("--today", TODAY, "backtest", "--game", "3", "--last", str(max(self.results_by_draw()) - 199),
+                 "--out", full)
+        with open(full, "rb") as f:
+            full_lines = f.read().count(b"\r\n")
+        sys.stderr.write("the stopped run's report holds %d lines, the whole run's %d\n" % (len(lines) - 1, full_lines))
+        self.assertLess(len(lines) - 1, full_lines, "the run had ended before the window closed")
+        # The program still answers: the window opens again, and Escape closes it.
+        app.press_keys(screen, "ctrl+shift+b")
+        window = self.wait_new_window(app, {menu, screen}, "NUMBERS3 予想の検証")
+        app.press_keys(window, "Escape")
+        app.wait_gone(window)
+        self.leave_screen_and_exit(app, menu, screen)
+
+    def test_the_statistics_window_and_the_generator_by_keys(self):
+        app = self.start()
+        # 詳しい統計: Tab from the graph screen's page arrows' hidden focus to the game switch, then the button.
+        menu, screen = self.open_by_keys(app, 2)
+        app.press_keys(screen, "Tab", "Tab", "Return")
+        stats = self.wait_new_window(app, {menu, screen}, "NUMBERS3 詳しい統計")
+        self.assert_fits_the_screen(stats)
+        self.assert_not_blank(stats)
+        g = self.x.geometry(stats)
+        pages = xh.Geometry(g.x, g.y + g.height // 4, g.width, g.height * 3 // 4)
+        first = self.x.screenshot(pages).rows
+        app.press_keys(stats, "ctrl+Tab")
+        xh.wait_until(lambda: self.x.screenshot(pages).rows != first, 10, "Ctrl+Tab to show the next page", interval=0.1)
+        app.press_keys(stats, "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")  # round the four pages to the first again
+        xh.wait_until(lambda: self.x.screenshot(pages).rows == first, 10, "the first page again", interval=0.1)
+        app.press_keys(stats, "Escape")
+        app.wait_gone(stats)
+        xh.wait_until(lambda: self.x.active_window() == screen, 10, "the graph screen to have the keyboard again")
+        app.press_keys(screen, "Escape")
+        self.wait_back_at_menu(app, menu, screen)
+
+        # 数字の絞り込み: from the prediction screen's game switch, past 過去の予想と結果.
+        app.press_keys(menu, "shift+Tab", "shift+Tab", "Return")  # the menu's focus is on the graphs area
+        screen = app.wait_window(title=TITLE, exclude={menu})
+        self.wait_fully_open(app, menu, screen)
+        app.press_keys(screen, "Tab", "Tab", "Return")
+        generator = self.wait_new_window(app, {menu, screen}, "NUMBERS3 数字の絞り込み")
+        self.assert_fits_the_screen(generator)
+        self.assert_not_blank(generator)
+        app.press_keys(generator, "Escape")
+        app.wait_gone(generator)
+        xh.wait_until(lambda: self.x.active_window() == screen, 10, "the prediction screen to have the keyboard again")
+        self.leave_screen_and_exit(app, menu, screen)
 
 
 def main(doc=__doc__, extra_paths=0, take_paths=None):
