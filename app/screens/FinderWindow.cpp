@@ -72,6 +72,7 @@ FinderWindow::FinderWindow(GameKind kind, std::function<bool(int draw)> showDraw
 
     auto* hint = new ClauseLabel(QString(), this);
     hint->setObjectName(QStringLiteral("Hint"));
+    hint->setMinimumWidth(440);
     hint->setText(QStringLiteral("決まっていない桁は * か ? にします（例: 1*3*）。その桁は何でも一致します。"));
     layout->addWidget(hint);
 
@@ -130,6 +131,10 @@ FinderWindow::FinderWindow(GameKind kind, std::function<bool(int draw)> showDraw
     auto* bottom = new QHBoxLayout;
     JumpNote = new ClauseLabel(QString(), this);
     JumpNote->setObjectName(QStringLiteral("JumpNote"));
+    // Sentences keep a least width, so that a long one takes a line or two and
+    // never makes the window grow tall.
+    JumpNote->setMinimumWidth(300);
+    Summary->setMinimumWidth(440);
     bottom->addWidget(JumpNote, 1);
     CloseButton = new QPushButton(QStringLiteral("閉じる"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "Bitmap.h"
 #include "Dialogs.h"
@@ -402,10 +404,22 @@ bool TousenDsp3::ShowDraw(int draw) {
     return true;
 }
 
+namespace {
+// Room kept free beside a window the program places: for the window manager's
+// frame on each side and its title bar.
+constexpr int kFrameRoom = 16;
+constexpr int kTitleBarRoom = 40;
+}  // namespace
+
 void TousenDsp3::FindButton_Click() {
     if (!finder_) {
         finder_ = new FinderWindow(Shell().gameKind, [this](int draw) { return ShowDraw(draw); }, this);
-        finder_->move(mapToGlobal(QPoint(width() - finder_->width() / 2, 40)));
+        // Over the table's right side, but whole on the screen (room kept for the frame and a title bar).
+        const QRect room = screen()->availableGeometry().adjusted(0, 0, -kFrameRoom, -kFrameRoom - kTitleBarRoom);
+        QPoint at = mapToGlobal(QPoint(width() - finder_->width() / 2, 40));
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - finder_->width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - finder_->height())));
+        finder_->move(at);
     }
     finder_->show();
     finder_->raise();

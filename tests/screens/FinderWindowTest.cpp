@@ -228,6 +228,25 @@ TEST_F(FinderWindowTest, JumpsToADrawOrTheFirstDrawOnOrAfterADate) {
     EXPECT_EQ(SelectedInTable(), 3);
 }
 
+// The finder opens whole on the screen, and long notes after a search and a
+// jump wrap within its width instead of making it taller.
+TEST_F(FinderWindowTest, StaysWholeOnTheScreenAndKeepsItsHeight) {
+    const QRect room = screen->screen()->availableGeometry();
+    const QRect frame = finder->frameGeometry();
+    EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                      << " on " << room.width() << "x" << room.height();
+    const int height = finder->height();
+    for (const char* keys : {"1**", "99"}) {
+        Type(finder->NumberText, QString::fromLatin1(keys), true);
+        Type(finder->JumpText, QString::fromLatin1(keys) == QStringLiteral("99") ? QStringLiteral("2026/11/18")
+                                                                                : QStringLiteral("99"),
+             true);
+        QApplication::processEvents();
+        EXPECT_FALSE(finder->JumpNote->text().isEmpty());
+        EXPECT_EQ(finder->height(), height);
+    }
+}
+
 TEST_F(FinderWindowTest, IsNonModalWalksItsControlsWithTabAndClosesWithEscape) {
     EXPECT_FALSE(finder->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
