@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "RangeStats.h"
+
 namespace digitrove {
 
 double ChanceOfTen(int total, int matching) {
@@ -36,13 +38,22 @@ TenRandomChance ChanceOfTenRandom(GameKind kind, int winning) {
 
 std::optional<RateInterval> HitRateInterval(int hits, int draws) {
     if (draws <= 0) return std::nullopt;
-    constexpr double z = 1.959963984540054;  // the normal quantile of 97.5 %
+    const int k = std::clamp(hits, 0, draws);
     const double n = draws;
-    const double p = std::clamp(static_cast<double>(hits) / n, 0.0, 1.0);
-    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
-    const double half = z / (1 + z * z / n) * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
-    // No hit starts the interval at 0 and every draw a hit ends it at 1, exactly.
-    return RateInterval{hits <= 0 ? 0.0 : std::max(0.0, centre - half), hits >= draws ? 1.0 : std::min(1.0, centre + half)};
+    // The rate p where I_p(a, b) reaches `target`; I_p rises with p.
+    const auto solve = [](double a, double b, double target) {
+        double low = 0.0, high = 1.0;
+        for (int step = 0; step < 100 && high - low > 1e-15; ++step) {
+            const double mid = (low + high) / 2;
+            (RegularizedBeta(a, b, mid) < target ? low : high) = mid;
+        }
+        return (low + high) / 2;
+    };
+    // The lowest rate that gives k or more hits with 2.5 % chance, and the
+    // highest that gives k or fewer with 2.5 % chance.
+    const double lowEnd = k == 0 ? 0.0 : solve(k, n - k + 1, 0.025);
+    const double highEnd = k == draws ? 1.0 : solve(k + 1, n - k, 0.975);
+    return RateInterval{lowEnd, highEnd};
 }
 
 AgainstChance CompareWithChance(int hits, double chanceDraws, int draws) {

@@ -26,8 +26,10 @@ struct TenRandomChance {
 };
 TenRandomChance ChanceOfTenRandom(GameKind kind, int winning);
 
-// The 95 % Wilson score interval of a hit rate: `hits` out of `draws`, as
-// fractions from 0 to 1. None without a draw.
+// The exact (Clopper-Pearson) 95 % interval of a hit rate: `hits` out of
+// `draws`, as fractions from 0 to 1; each end leaves 2.5 % of chance beyond it,
+// so it stays honest for the rare hits of a straight (one in a thousand or ten
+// thousand), where normal approximations claim too much. None without a draw.
 struct RateInterval {
     double low = 0;
     double high = 0;

@@ -173,6 +173,56 @@ double RegularizedUpperGamma(double a, double x) {
     return std::clamp(std::exp(logFactor) * h, 0.0, 1.0);
 }
 
+namespace {
+
+// The continued fraction of I_x(a, b) (without its leading factor), by the
+// modified Lentz method; it converges fast for x < (a + 1) / (a + b + 2).
+double BetaContinuedFraction(double a, double b, double x) {
+    constexpr double kEpsilon = 1e-15;
+    constexpr double kTiny = 1e-300;
+    constexpr int kMaxSteps = 100000;
+    double c = 1.0;
+    double d = 1.0 - (a + b) * x / (a + 1);
+    if (std::fabs(d) < kTiny) d = kTiny;
+    d = 1 / d;
+    double h = d;
+    for (int m = 1; m < kMaxSteps; ++m) {
+        // The even step, then the odd one.
+        const double even = m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m));
+        d = 1 + even * d;
+        if (std::fabs(d) < kTiny) d = kTiny;
+        c = 1 + even / c;
+        if (std::fabs(c) < kTiny) c = kTiny;
+        d = 1 / d;
+        h *= d * c;
+        const double odd = -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1));
+        d = 1 + odd * d;
+        if (std::fabs(d) < kTiny) d = kTiny;
+        c = 1 + odd / c;
+        if (std::fabs(c) < kTiny) c = kTiny;
+        d = 1 / d;
+        const double delta = d * c;
+        h *= delta;
+        if (std::fabs(delta - 1) < kEpsilon) break;
+    }
+    return h;
+}
+
+}  // namespace
+
+double RegularizedBeta(double a, double b, double x) {
+    if (!(a > 0) || !(b > 0) || !(x >= 0) || !(x <= 1)) return std::numeric_limits<double>::quiet_NaN();
+    if (x == 0) return 0.0;
+    if (x == 1) return 1.0;
+    // ln(x^a (1-x)^b / B(a, b)), the factor shared by both sides.
+    const double logFactor =
+        std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x);
+    if (x < (a + 1) / (a + b + 2)) {
+        return std::clamp(std::exp(logFactor) * BetaContinuedFraction(a, b, x) / a, 0.0, 1.0);
+    }
+    return std::clamp(1.0 - std::exp(logFactor) * BetaContinuedFraction(b, a, 1 - x) / b, 0.0, 1.0);
+}
+
 double ChiSquarePValue(double chi2, int degrees) {
     return RegularizedUpperGamma(degrees / 2.0, std::max(chi2, 0.0) / 2.0);
 }

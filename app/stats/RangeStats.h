@@ -58,6 +58,12 @@ UniformityTest TestUniformity(const LotteryTables& tables, GameKind kind, int fi
 // for a > 0 and x >= 0 (a series below x = a + 1, a continued fraction above).
 double RegularizedUpperGamma(double a, double x);
 
+// I_x(a, b), the regularized incomplete beta function, for a > 0, b > 0 and
+// 0 <= x <= 1 (a continued fraction, on the side of x where it converges fast).
+// For whole a and b it is the chance of at least a successes in a + b - 1 tries
+// of chance x each.
+double RegularizedBeta(double a, double b, double x);
+
 // The probability that a chi-square variable of `degrees` degrees of freedom
 // is at least `chi2`.
 double ChiSquarePValue(double chi2, int degrees);

@@ -372,9 +372,9 @@ TEST(BackTestReport, SummaryRatesAreOutOfTheDrawsWithAResult) {
     s.report = "r.dat";
     EXPECT_EQ(FormatBackTestSummary(s),
               "NUMBERS3 back-test (box, repeated digit only): draws 200 to 249, 50 tested, 40 with a result.\n"
-              "  straight: 3 draws (7.50%, 95% interval 2.58%-19.86%); ten random numbers: 0.4 draws (1.00%)\n"
-              "  box:      7 draws (17.50%, 95% interval 8.75%-31.95%); ten random numbers: 1.5 draws (3.75%)\n"
-              "  mini:     22 draws (55.00%, 95% interval 39.83%-69.29%); ten random numbers: 3.8 draws (9.50%)\n"
+              "  straight: 3 draws (7.50%, 95% interval 1.57%-20.39%); ten random numbers: 0.4 draws (1.00%)\n"
+              "  box:      7 draws (17.50%, 95% interval 7.34%-32.78%); ten random numbers: 1.5 draws (3.75%)\n"
+              "  mini:     22 draws (55.00%, 95% interval 38.49%-70.74%); ten random numbers: 3.8 draws (9.50%)\n"
               "The rate of ten random numbers lies outside the 95% interval of straight (hit more often), box (hit "
               "more often), mini (hit more often), so over these draws the method differed from chance there, yet "
               "past hits do not foresee future draws.\n"
@@ -385,8 +385,8 @@ TEST(BackTestReport, SummaryRatesAreOutOfTheDrawsWithAResult) {
     s.chanceStraight = 0.02;
     s.chanceBox = 0.5;
     const std::string four = FormatBackTestSummary(s);
-    EXPECT_NE(four.find("  straight: 1 draw (12.50%, 95% interval 2.24%-47.09%); ten random numbers: 0.0 draws (0.25%)\n"
-                        "  box:      7 draws (87.50%, 95% interval 52.91%-97.76%); ten random numbers: 0.5 draws (6.25%)\n"
+    EXPECT_NE(four.find("  straight: 1 draw (12.50%, 95% interval 0.32%-52.65%); ten random numbers: 0.0 draws (0.25%)\n"
+                        "  box:      7 draws (87.50%, 95% interval 47.35%-99.68%); ten random numbers: 0.5 draws (6.25%)\n"
                         "The rate of ten random numbers lies outside"),
               std::string::npos)
         << four;

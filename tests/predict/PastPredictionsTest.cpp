@@ -59,33 +59,35 @@ TEST(HitChance, AgreesWithTheBinomialCount) {
     }
 }
 
-// Published 95 % Wilson score intervals (without continuity correction) and
-// the edges: no draw gives none, no hit starts at 0, every draw a hit ends at 1.
-TEST(HitChance, WilsonIntervalOfAHitRate) {
+// Exact (Clopper-Pearson) 95 % intervals, the reference values worked out
+// through the regularized incomplete beta function at 30 digits; and the edges:
+// no draw gives none, no hit starts at 0, every draw a hit ends at 1, and one
+// hit (or one miss) has a closed form.
+TEST(HitChance, ExactIntervalOfAHitRate) {
     struct Case {
         int hits, draws;
         bool some;
         double low, high;
     };
-    const double z2 = 1.959963984540054 * 1.959963984540054;
     const Case cases[] = {
         {0, 0, false, 0, 0},
-        {81, 263, true, 0.2553, 0.3662},
-        {15, 148, true, 0.0624, 0.1605},
-        {0, 20, true, 0.0, 0.1611},
-        {1, 29, true, 0.0061, 0.1718},
-        {0, 10, true, 0.0, z2 / (10 + z2)},       // k = 0: the upper end is z^2 / (n + z^2)
-        {10, 10, true, 10 / (10 + z2), 1.0},      // k = n: the mirror image
+        {1, 50, true, 0.000506227983040829, 0.10646954571149993},
+        {5, 10, true, 0.18708602844739852, 0.8129139715526015},
+        {81, 263, true, 0.25273674558527115, 0.36762192260135135},
+        {15, 148, true, 0.05784401008344856, 0.161650490349479},
+        {3, 40, true, 0.01574217985104153, 0.20386474873289898},
+        {2, 8304, true, 2.9169115010080193e-05, 0.0008697513512154688},
+        {0, 20, true, 0.0, 1 - std::pow(0.025, 1.0 / 20)},        // no hit: 1 - 0.025^(1/n)
+        {20, 20, true, std::pow(0.025, 1.0 / 20), 1.0},           // every draw: the mirror image
+        {1, 29, true, 1 - std::pow(0.975, 1.0 / 29), 0.17764429548872293},  // one hit: 1 - 0.975^(1/n)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hits << "/" << c.draws);
         const auto interval = HitRateInterval(c.hits, c.draws);
         ASSERT_EQ(interval.has_value(), c.some);
         if (!interval) continue;
-        EXPECT_NEAR(interval->low, c.low, 5e-5);
-        EXPECT_NEAR(interval->high, c.high, 5e-5);
-        EXPECT_LE(interval->low, static_cast<double>(c.hits) / c.draws);
-        EXPECT_GE(interval->high, static_cast<double>(c.hits) / c.draws);
+        EXPECT_NEAR(interval->low, c.low, 1e-9 + 1e-7 * c.low);
+        EXPECT_NEAR(interval->high, c.high, 1e-9 + 1e-7 * c.high);
     }
 }
 

@@ -174,6 +174,36 @@ TEST(RegularizedUpperGamma, MatchesKnownValues) {
     EXPECT_NEAR(ChiSquarePValue(16.919, 9), 0.05, 5e-5);
 }
 
+// Closed forms, and for whole a and b the chance of at least a successes in
+// a + b - 1 tries, summed term by term.
+TEST(RegularizedBeta, MatchesClosedFormsAndBinomialSums) {
+    struct Case {
+        double a, b, x, expected;
+    };
+    const Case cases[] = {
+        {1, 7, 0.2, 1 - std::pow(0.8, 7)},       // I_x(1, b) = 1 - (1-x)^b
+        {1, 3000, 0.001, 1 - std::pow(0.999, 3000)},
+        {6, 1, 0.9, std::pow(0.9, 6)},           // I_x(a, 1) = x^a
+        {40, 40, 0.5, 0.5},                      // symmetric
+        {2.5, 2.5, 0.5, 0.5},
+        {3, 5, 0, 0},
+        {3, 5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(RegularizedBeta(c.a, c.b, c.x), c.expected, 1e-12) << c.a << " " << c.b << " " << c.x;
+    }
+    for (const int n : {10, 57, 400}) {
+        for (const double x : {0.003, 0.2, 0.5, 0.93}) {
+            double atLeast = 0;  // P(X >= k), summed from k = n down
+            for (int k = n; k >= 1; --k) {
+                atLeast += std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) +
+                                    k * std::log(x) + (n - k) * std::log1p(-x));
+                EXPECT_NEAR(RegularizedBeta(k, n - k + 1, x), atLeast, 1e-11) << "n " << n << ", k " << k << ", x " << x;
+            }
+        }
+    }
+}
+
 struct UniformityCase {
     const char* name;
     GameKind kind;
