@@ -237,6 +237,8 @@ PastPredictionsDialog::PastPredictionsDialog(GameKind kind, QWidget* parent) : Q
     Sentence = new ClauseLabel(QString(), this);
     Sentence->setObjectName(QStringLiteral("Sentence"));
     layout->addWidget(Sentence);
+    // Sentences keep a least width, so that they take a few lines and the window stays low.
+    for (QLabel* label : std::initializer_list<QLabel*>{statement, Summary, Sentence}) label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 60);
     connect(run, &QPushButton::clicked, this, &PastPredictionsDialog::Run);
 }
 

@@ -18,6 +18,7 @@
 
 #include "BackTestWindow.h"
 #include "GeneratorWindow.h"
+#include "HistoryTools.h"
 #include "GraphControl.h"
 #include "GraphForm.h"
 #include "History.h"
@@ -288,6 +289,11 @@ TEST_F(StatsScreen, TheToolWindowsFitA1024x700Screen) {
         {"generator NUMBERS3", [] { return new GeneratorWindow(kNumbers3, kDraws + 1); }},
         {"generator NUMBERS4", [] { return new GeneratorWindow(kNumbers4, kDraws + 1); }},
         {"ticket book", [] { return new TicketBookWindow(kNumbers4); }},
+        {"past predictions, run", [] {
+             auto* past = new PastPredictionsDialog(kNumbers4);
+             past->Run();
+             return past;
+         }},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
