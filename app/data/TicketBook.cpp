@@ -177,7 +177,7 @@ TicketFault CheckTicket(const Ticket& t) {
     if (t.type == TicketType::Mini && !IsNumbers3(t.game)) return TicketFault::MiniOnNumbers4;
     if ((t.type == TicketType::Box || t.type == TicketType::Set) && OneRepeatedDigit(t.game, t.number))
         return TicketFault::RepeatedDigit;
-    if (t.count < 1) return TicketFault::Count;
+    if (t.count < 1 || t.count > kMaxTicketCount) return TicketFault::Count;
     if (t.firstDraw < 1) return TicketFault::FirstDraw;
     if (t.lastDraw < t.firstDraw) return TicketFault::LastBeforeFirst;
     if (t.lastDraw > kLastRecordDraw) return TicketFault::LastDraw;
@@ -198,7 +198,7 @@ std::string DescribeTicketFault(TicketFault fault) {
         case TicketFault::MiniOnNumbers4:
             return "mini is a NUMBERS3 bet";
         case TicketFault::Count:
-            return "the count of plays is below 1";
+            return "the count of plays is not 1 to " + std::to_string(kMaxTicketCount);
         case TicketFault::FirstDraw:
             return "the first draw is below 1";
         case TicketFault::LastBeforeFirst:

@@ -29,6 +29,10 @@ inline constexpr std::int64_t kTicketPlayPrice = 200;
 // weeks ahead, and a longer one is almost surely a slip of the keyboard (a
 // draw number typed with a digit too many) that would also swell every check.
 inline constexpr int kMaxTicketRun = 1000;
+// The most plays of one ticket on one draw, as the program's count field allows;
+// a larger count is a slip of the keyboard, and it keeps every sum of yen far
+// from overflowing.
+inline constexpr int kMaxTicketCount = 9999;
 
 enum class TicketType { Straight, Box, Set, Mini };
 
@@ -55,7 +59,7 @@ enum class TicketFault {
     NumberRange,      // outside 0-999 (NUMBERS3) or 0-9999 (NUMBERS4)
     RepeatedDigit,    // box or set on a number of one repeated digit (777, 7777)
     MiniOnNumbers4,   // mini is a NUMBERS3 bet
-    Count,            // fewer than one play
+    Count,            // fewer than one play or more than kMaxTicketCount
     FirstDraw,        // first draw below 1
     LastBeforeFirst,  // last draw before the first
     RunTooLong,       // more than kMaxTicketRun draws

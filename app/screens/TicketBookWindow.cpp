@@ -48,7 +48,7 @@ QString FaultText(TicketFault fault) {
         case TicketFault::MiniOnNumbers4:
             return QStringLiteral("ミニはNUMBERS3だけの買い方です。");
         case TicketFault::Count:
-            return QStringLiteral("口数は1口以上です。");
+            return QStringLiteral("口数は1～%1口です。").arg(kMaxTicketCount);
         case TicketFault::FirstDraw:
             return QStringLiteral("回は第1回からです。");
         case TicketFault::LastBeforeFirst:

@@ -51,6 +51,8 @@ TEST(TicketBook, TicketsAreRefusedForTheirFirstFault) {
         {Make(4, 777, T::Box, 1, 1), TicketFault::None},  // 0777 has two digits
         {Make(4, 12, T::Mini, 1, 1), TicketFault::MiniOnNumbers4},
         {Make(3, 123, T::Straight, 1, 1, 0), TicketFault::Count},
+        {Make(3, 123, T::Straight, 1, 1, 9999), TicketFault::None},
+        {Make(3, 123, T::Straight, 1, 1, 10000), TicketFault::Count},
         {Make(3, 123, T::Straight, 0, 1), TicketFault::FirstDraw},
         {Make(3, 123, T::Straight, 5, 4), TicketFault::LastBeforeFirst},
         {Make(3, 123, T::Straight, 1, 1001), TicketFault::RunTooLong},
