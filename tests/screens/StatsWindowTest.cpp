@@ -245,7 +245,7 @@ TEST_F(StatsScreen, KeysSwitchPagesAndTabWalksTheWindow) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "FirstDraw LastDraw qt_tabwidget_tabbar OverdueTable CloseButton RangeChoice");
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "FirstDraw LastDraw qt_tabwidget_tabbar OverdueTable PrintButton CloseButton RangeChoice");
 
     struct Press {
         Qt::Key key;
