@@ -238,10 +238,10 @@ TEST_F(StatsScreen, KeysSwitchPagesAndTabWalksTheWindow) {
     w.activateWindow();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000));
-    // Tab from the range choice goes through the boxes, the page tabs, the page and the close button.
+    // Tab from the range choice goes through the boxes, the page tabs, the page, the print and the close button.
     QStringList order;
     w.RangeChoice->setFocus();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
