@@ -36,10 +36,6 @@ QImage ChartPicture(const GraphControl& chart, double widthTwips, double heightT
                                std::max(1, RoundHalfEven(heightTwips * pixelsPerTwip))));
 }
 
-void PlaceChart(PrintPage& page, const GraphControl& chart, double x, double y, double width, double height) {
-    page.Surface().PaintPicture(ChartPicture(chart, width, height), x, y, width, height);
-}
-
 QRadioButton* Option(const QString& text, const char* name, QWidget* parent, int x, int y) {
     auto* option = new QRadioButton(text, parent);
     option->setObjectName(QString::fromLatin1(name));
@@ -51,6 +47,10 @@ QRadioButton* Option(const QString& text, const char* name, QWidget* parent, int
 }
 
 }  // namespace
+
+void PlaceChart(PrintPage& page, const GraphControl& chart, double x, double y, double width, double height) {
+    page.Surface().PaintPicture(ChartPicture(chart, width, height), x, y, width, height);
+}
 
 GraphPrintDialog::GraphPrintDialog(int rangeMode, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {

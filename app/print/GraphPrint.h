@@ -13,6 +13,7 @@ class QTimer;
 
 namespace digitrove {
 
+class GraphControl;
 class GraphForm;
 class PictureButton;
 class PrintPage;
@@ -70,6 +71,10 @@ PrintSteps GraphSteps(PrintPage& page, GraphForm& screen, int kind);
 // of kind 0 or of slot 0 to 7 of kind 1.
 void PrintGraphSlot(PrintPage& page, GraphForm& screen, int kind, int slot);
 PrintSteps GraphSlotSteps(PrintPage& page, GraphForm& screen, int kind, int slot);
+
+// The chart's picture stretched into the box (x, y, width, height), in twips
+// from the page origin, drawn at 5 pixels a millimetre of the box.
+void PlaceChart(PrintPage& page, const GraphControl& chart, double x, double y, double width, double height);
 
 // The range caption of the graph screen's current range, e.g. 91回～100回.
 QString GraphRangeCaption(const GraphForm& screen);

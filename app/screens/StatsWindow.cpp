@@ -245,7 +245,9 @@ StatsWindow::StatsWindow(GameKind kind, const StatsRangeChoice& range, QWidget* 
     HighLowTable->setAccessibleName(QStringLiteral("大きい数字と小さい数字のパターン"));
     for (auto [table, title] : {std::pair{OddEvenTable, QStringLiteral("奇数・偶数")}, std::pair{HighLowTable, QStringLiteral("大・小")}}) {
         auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(title, patterns));
+        auto* heading = new QLabel(title, patterns);
+        heading->setObjectName(table->objectName() + QStringLiteral("Title"));
+        column->addWidget(heading);
         column->addWidget(table);
         patternTables->addLayout(column);
     }
@@ -278,6 +280,10 @@ StatsWindow::StatsWindow(GameKind kind, const StatsRangeChoice& range, QWidget* 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    PrintButton = new QPushButton(QStringLiteral("印刷(&P)"), this);
+    PrintButton->setObjectName(QStringLiteral("PrintButton"));
+    buttons->addWidget(PrintButton);
+    connect(PrintButton, &QPushButton::clicked, this, &StatsWindow::Print);
     CloseButton = new QPushButton(QStringLiteral("閉じる"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     buttons->addWidget(CloseButton);
@@ -402,7 +408,8 @@ void StatsWindow::DrawOverdue() {
 }
 
 void StatsWindow::DrawSums() {
-    const std::vector<int> counts = CountDigitSums(tables_, kind_, First(), Last());
+    sumCounts_ = CountDigitSums(tables_, kind_, First(), Last());
+    const std::vector<int>& counts = sumCounts_;
     QStringList labels;
     long long draws = 0, total = 0;
     for (int s = 0; s < static_cast<int>(counts.size()); ++s) {
@@ -436,6 +443,10 @@ void StatsWindow::DrawUniformity() {
                {PlaceName(kind_, i), QString::number(test.chi2[p], 'f', 2), QString::number(kUniformityDegrees), PValue(test.p[p])});
     }
     UniformityLine->setText(UniformitySentence(test, kind_));
+}
+
+void StatsWindow::Print() {
+    if (Shell().runStatsPrint) Shell().runStatsPrint(this);
 }
 
 void OpenStatsWindow(QWidget* parent, GameKind kind, const StatsRangeChoice& range) {

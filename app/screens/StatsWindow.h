@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 #include "GameKind.h"
 #include "LotteryTables.h"
@@ -57,6 +58,7 @@ public:
     QTableWidget* HighLowTable = nullptr;
     QTableWidget* UniformityTable = nullptr;
     QLabel* UniformityLine = nullptr;
+    QPushButton* PrintButton = nullptr;
     QPushButton* CloseButton = nullptr;
 
     GameKind Kind() const { return kind_; }
@@ -71,6 +73,11 @@ public:
 
     static QString PageTitle(int page);
 
+    // The draws of each digit sum, 0 first, as the sums page shows them.
+    const std::vector<int>& SumCounts() const { return sumCounts_; }
+    // Prints the page on view through the context's printout.
+    void Print();
+
 private:
     void RangeChanged();
     void ShowRange();
@@ -83,6 +90,7 @@ private:
     StatsRangeChoice range_;
     LotteryTables tables_;
     bool filling_ = false;
+    std::vector<int> sumCounts_;
 };
 
 // Opens the statistics window from the graph screen, modally.

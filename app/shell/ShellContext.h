@@ -95,6 +95,8 @@ struct ShellContext {
     // Prints a set of numbers of the generator under the lines of its filters.
     std::function<void(QWidget* parent, GameKind kind, const QStringList& filterLines, const std::vector<int>& numbers)>
         runNumberSetPrint;
+    // Prints the page on view of the statistics window.
+    std::function<void(QWidget* statsWindow)> runStatsPrint;
     // Asks for a file to read or to write (empty when cancelled); tests answer themselves.
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseOpenFile;
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> chooseSaveFile;

@@ -15,6 +15,8 @@
 #include "TicketBookWindow.h"
 #include "GraphPrint.h"
 #include "NumberSetPrint.h"
+#include "StatsPrint.h"
+#include "StatsWindow.h"
 #include "PrintYosoSheet.h"
 #include "QuietSeams.h"
 #include "ResultPrint.h"
@@ -139,6 +141,9 @@ int main(int argc, char** argv) {
     };
     shell.runNumberSetPrint = [](QWidget* parent, GameKind kind, const QStringList& lines, const std::vector<int>& numbers) {
         PrintNumberSet(parent, kind, lines, numbers);
+    };
+    shell.runStatsPrint = [](QWidget* window) {
+        if (auto* stats = qobject_cast<StatsWindow*>(window)) PrintStatsWindow(*stats);
     };
 
     if (!screenshots.empty()) {

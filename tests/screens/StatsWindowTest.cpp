@@ -238,14 +238,14 @@ TEST_F(StatsScreen, KeysSwitchPagesAndTabWalksTheWindow) {
     w.activateWindow();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000));
-    // Tab from the range choice goes through the boxes, the page tabs, the page and the close button.
+    // Tab from the range choice goes through the boxes, the page tabs, the page, the print and the close button.
     QStringList order;
     w.RangeChoice->setFocus();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "FirstDraw LastDraw qt_tabwidget_tabbar OverdueTable CloseButton RangeChoice");
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "FirstDraw LastDraw qt_tabwidget_tabbar OverdueTable PrintButton CloseButton RangeChoice");
 
     struct Press {
         Qt::Key key;
