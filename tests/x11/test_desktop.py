@@ -49,8 +49,8 @@ class DesktopTest(unittest.TestCase):
         return subprocess.run([DIGITROVE_CLI, "--data-dir", self.folder] + list(args), check=True,
                               capture_output=True, text=True).stdout
 
-    def start(self, today=TODAY):
-        app = self.x.start_program(DIGITROVE, ["--data-dir", self.folder, "--today", today])
+    def start(self, today=TODAY, extra=()):
+        app = self.x.start_program(DIGITROVE, ["--data-dir", self.folder, "--today", today] + list(extra))
         return app
 
     def wait_menu(self, app):
@@ -451,7 +451,8 @@ class DesktopTest(unittest.TestCase):
         self.leave_screen_and_exit(app, menu, screen)
 
     def test_the_statistics_window_and_the_generator_by_keys(self):
-        app = self.start()
+        pdf = os.path.join(self.folder, "stats.pdf")
+        app = self.start(extra=["--print-pdf", pdf])
         # 詳しい統計: Tab from the graph screen's page arrows' hidden focus to the game switch, then the button.
         menu, screen = self.open_by_keys(app, 2)
         app.press_keys(screen, "Tab", "Tab", "Return")
@@ -465,6 +466,12 @@ class DesktopTest(unittest.TestCase):
         xh.wait_until(lambda: self.x.screenshot(pages).rows != first, 10, "Ctrl+Tab to show the next page", interval=0.1)
         app.press_keys(stats, "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")  # round the four pages to the first again
         xh.wait_until(lambda: self.x.screenshot(pages).rows == first, 10, "the first page again", interval=0.1)
+        # Alt+P prints the page on view, here into the PDF file given at start-up.
+        app.press_keys(stats, "alt+p")
+        xh.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 20, "the printout in " + pdf,
+                      interval=0.1)
+        with open(pdf, "rb") as f:
+            self.assertEqual(f.read(5), b"%PDF-")
         app.press_keys(stats, "Escape")
         app.wait_gone(stats)
         xh.wait_until(lambda: self.x.active_window() == screen, 10, "the graph screen to have the keyboard again")
