@@ -55,21 +55,7 @@ void PrintNumberSetPages(PrintPage& page, GameKind kind, const QStringList& filt
 }
 
 bool PrintNumberSet(QWidget* parent, GameKind kind, const QStringList& filterLines, const std::vector<int>& numbers) {
-    std::unique_ptr<PrintSurface> surface = OpenPrintSurface(parent);
-    if (!surface) return false;
-    try {
-        PrintPage page(*surface);
-        PrintNumberSetPages(page, kind, filterLines, numbers);
-        return true;
-    } catch (const std::exception& error) {
-        try {
-            surface->AbortDoc();
-        } catch (...) {
-        }
-        const auto* printError = dynamic_cast<const PrintError*>(&error);
-        Shell().dialogs->Warn(parent, printError ? printError->Description() : QString::fromUtf8(error.what()));
-    }
-    return false;
+    return PrintOnOutlet(parent, [&](PrintPage& page) { PrintNumberSetPages(page, kind, filterLines, numbers); });
 }
 
 }  // namespace digitrove

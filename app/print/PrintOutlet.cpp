@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 
 #include "Dialogs.h"
+#include "PrintPage.h"
 #include "QtPrintSurface.h"
 #include "ShellContext.h"
 
@@ -45,6 +46,24 @@ std::unique_ptr<PrintSurface> OpenPrintSurface(QWidget* parent) {
     const QString path = outlet.askPdfPath(parent);
     if (path.isEmpty()) return nullptr;
     return outlet.open(path);
+}
+
+bool PrintOnOutlet(QWidget* parent, const std::function<void(PrintPage&)>& draw) {
+    std::unique_ptr<PrintSurface> surface = OpenPrintSurface(parent);
+    if (!surface) return false;
+    try {
+        PrintPage page(*surface);
+        draw(page);
+        return true;
+    } catch (const std::exception& error) {
+        try {
+            surface->AbortDoc();
+        } catch (...) {
+        }
+        const auto* printError = dynamic_cast<const PrintError*>(&error);
+        Shell().dialogs->Warn(parent, printError ? printError->Description() : QString::fromUtf8(error.what()));
+    }
+    return false;
 }
 
 }  // namespace digitrove

@@ -39,4 +39,12 @@ QString OfferPdfText();
 // there as PrintError.
 std::unique_ptr<PrintSurface> OpenPrintSurface(QWidget* parent);
 
+class PrintPage;
+
+// Prints one printout on the surface OpenPrintSurface gives: `draw` puts its
+// sheets on a PrintPage of that surface. A failure while drawing (PrintError
+// or any other exception) aborts the document and is told in the error box.
+// True when the printout was drawn; false when it failed or the user declined.
+bool PrintOnOutlet(QWidget* parent, const std::function<void(PrintPage&)>& draw);
+
 }  // namespace digitrove

@@ -62,26 +62,7 @@ bool PrintYosoSheet(QWidget* parent, int drawNumber, int printCode, const std::a
         Shell().dialogs->Warn(parent, QStringLiteral("第%1回の抽選日がカレンダーにありません。").arg(drawNumber));
         return false;
     }
-    std::unique_ptr<PrintSurface> surface = OpenPrintSurface(parent);
-    if (!surface) return false;
-    try {
-        PrintPage page(*surface);
-        PrintYosoPage(page, drawNumber, date, printCode, numbers);
-        return true;
-    } catch (const PrintError& error) {
-        try {
-            surface->AbortDoc();
-        } catch (...) {
-        }
-        Shell().dialogs->Warn(parent, error.Description());
-    } catch (const std::exception& error) {
-        try {
-            surface->AbortDoc();
-        } catch (...) {
-        }
-        Shell().dialogs->Warn(parent, QString::fromUtf8(error.what()));
-    }
-    return false;
+    return PrintOnOutlet(parent, [&](PrintPage& page) { PrintYosoPage(page, drawNumber, date, printCode, numbers); });
 }
 
 }  // namespace digitrove

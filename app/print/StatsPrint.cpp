@@ -232,21 +232,7 @@ void PrintStatsPages(PrintPage& page, const StatsWindow& window, int which) {
 }
 
 bool PrintStatsWindow(StatsWindow& window) {
-    std::unique_ptr<PrintSurface> surface = OpenPrintSurface(&window);
-    if (!surface) return false;
-    try {
-        PrintPage page(*surface);
-        PrintStatsPages(page, window, window.Pages->currentIndex());
-        return true;
-    } catch (const std::exception& error) {
-        try {
-            surface->AbortDoc();
-        } catch (...) {
-        }
-        const auto* printError = dynamic_cast<const PrintError*>(&error);
-        Shell().dialogs->Warn(&window, printError ? printError->Description() : QString::fromUtf8(error.what()));
-    }
-    return false;
+    return PrintOnOutlet(&window, [&](PrintPage& page) { PrintStatsPages(page, window, window.Pages->currentIndex()); });
 }
 
 }  // namespace digitrove
