@@ -3,47 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
-#include "LotteryFiles.h"
-#include "ShortHistory.h"
-#include "TempFolder.h"
+#include "ShortHistoryCli.h"
 
 using namespace digitrove;
 
 namespace {
 
-// Short histories of both games, each with an unregistered draw 3, dated
-// 2023/03/16 (draw 1) to 2023/03/21 (draw 6); or empty result files.
-class FindStatsCliTest : public testing::Test {
-protected:
-    void Write(const std::vector<int>& three, const std::vector<int>& four) {
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat", PackShortHistory(three)));
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen4.Dat", PackShortHistory(four)));
-    }
-    void WriteShort() { Write({123, 321, -1, 123, 555, 213}, {123, 3210, -1, 1230, 123, 9999}); }
-
-    CliResult Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", temp.Path().string()});
-        return RunCli(args);
-    }
-
-    struct Case {
-        std::vector<std::string> args;
-        std::string out;
-    };
-    void ExpectOutputs(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            std::string line;
-            for (const auto& a : c.args) line += a + " ";
-            SCOPED_TRACE(line);
-            const CliResult r = Cli(c.args);
-            EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(r.out, c.out);
-        }
-    }
-
-    TempFolder temp;
-};
+using FindStatsCliTest = ShortHistoryCli;
 
 std::string Hit(int draw, const char* number, const char* match) {
     return "{\"draw\":" + std::to_string(draw) + ",\"date\":\"2023/03/" + std::to_string(15 + draw) +

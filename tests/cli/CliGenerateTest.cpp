@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
-#include "LotteryFiles.h"
-#include "ShortHistory.h"
-#include "TempFolder.h"
+#include "ShortHistoryCli.h"
 
 using namespace digitrove;
 
@@ -16,35 +13,9 @@ namespace {
 
 // A data folder with short histories of both games (draw 3 not registered),
 // empty result files, or none at all.
-class GenerateCliTest : public testing::Test {
+class GenerateCliTest : public ShortHistoryCli {
 protected:
-    void Write(const std::vector<int>& three, const std::vector<int>& four) {
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen.Dat", PackShortHistory(three)));
-        ASSERT_FALSE(ReplaceDataFile(DataFolder(temp.Path()), "Tousen4.Dat", PackShortHistory(four)));
-    }
-    void WriteShort() { Write({123, 321, -1, 123, 555, 213}, {123, 3210, -1, 1230, 123, 9999}); }
-
-    CliResult Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", temp.Path().string(), "--today", "2023-03-22"});
-        return RunCli(args);
-    }
-
-    struct Case {
-        std::vector<std::string> args;
-        std::string out;
-    };
-    void ExpectOutputs(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            std::string line;
-            for (const auto& a : c.args) line += a + " ";
-            SCOPED_TRACE(line);
-            const CliResult r = Cli(c.args);
-            EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(r.out, c.out);
-        }
-    }
-
-    TempFolder temp;
+    GenerateCliTest() { leading = {"--today", "2023-03-22"}; }
 };
 
 std::string Json(const std::vector<std::string>& numbers) {
