@@ -18,6 +18,7 @@
 #include "RangeStats.h"
 #include "RecordingSurface.h"
 #include "ShellRig.h"
+#include "ShortHistory.h"
 #include "StatsPrint.h"
 #include "StatsWindow.h"
 
@@ -31,21 +32,7 @@ constexpr int kDraws = 60;  // results for draws 1..60 but 30; the next draw is 
 class StatsPrintout : public testing::Test {
 protected:
     void SetUp() override {
-        const DataFolder folder(rig.temp.Path());
-        std::vector<double> calendar;
-        for (int k = 1; k <= 80; ++k) calendar.push_back(kFirstDate + k);
-        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
-        for (const GameKind kind : {kNumbers3, kNumbers4}) {
-            std::vector<TousenRecord> rows;
-            unsigned x = 7u + static_cast<unsigned>(kind);
-            for (int k = 1; k <= kDraws; ++k) {
-                x = x * 1103515245u + 12345u;
-                int number = static_cast<int>((x >> 8) % (kind == kNumbers3 ? 1000u : 10000u));
-                if (k == 30) number = -1;
-                rows.push_back({static_cast<std::int16_t>(k), kFirstDate + k, static_cast<std::int16_t>(number), 1, 1, 1, 1, 0});
-            }
-            ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(rows)));
-        }
+        ASSERT_TRUE(WriteSeededHistories(rig.temp.Path(), kFirstDate, 80, kDraws, 7u, 30));
         Shell().today = kFirstDate + kDraws + 1;
     }
     // The window on every draw of the game, shown.

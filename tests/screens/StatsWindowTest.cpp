@@ -28,6 +28,7 @@
 #include "RangeStats.h"
 #include "ScreenFactory.h"
 #include "ShellRig.h"
+#include "ShortHistory.h"
 #include "StatsWindow.h"
 #include "TicketBookWindow.h"
 
@@ -36,26 +37,12 @@ using namespace digitrove;
 namespace {
 
 constexpr double kFirstDate = 36527.0;
-constexpr int kDraws = 60;  // results for draws 1..60; the next draw is 61
+constexpr int kDraws = 60;  // results for draws 1..60 but 30; the next draw is 61
 
 class StatsScreen : public testing::Test {
 protected:
     void SetUp() override {
-        const DataFolder folder(rig.temp.Path());
-        std::vector<double> calendar;
-        for (int k = 1; k <= 80; ++k) calendar.push_back(kFirstDate + k);
-        ASSERT_FALSE(ReplaceDataFile(folder, "Tyusen.Dat", PackTyusenFile(calendar)));
-        for (const GameKind kind : {kNumbers3, kNumbers4}) {
-            std::vector<TousenRecord> rows;
-            unsigned x = 5u + static_cast<unsigned>(kind);
-            for (int k = 1; k <= kDraws; ++k) {
-                x = x * 1103515245u + 12345u;
-                int number = static_cast<int>((x >> 8) % (kind == kNumbers3 ? 1000u : 10000u));
-                if (k == 30) number = -1;
-                rows.push_back({static_cast<std::int16_t>(k), kFirstDate + k, static_cast<std::int16_t>(number), 1, 1, 1, 1, 0});
-            }
-            ASSERT_FALSE(ReplaceDataFile(folder, ResultFileName(kind), PackTousenFile(rows)));
-        }
+        ASSERT_TRUE(WriteSeededHistories(rig.temp.Path(), kFirstDate, 80, kDraws, 5u, 30));
         Shell().today = kFirstDate + kDraws + 1;
         Shell().screenFactory = &MakeMainScreen;
         MainForm* menu = rig.StartUp();
