@@ -82,12 +82,14 @@ public:
     const QString& Printer() const { return printer_; }
 
     // A cups-pdf queue of this server's own, made the default destination.
+    // A server that has just started may still drop a connection now and then
+    // ("Unable to connect to server"): such a command is tried again.
     CommandResult AddPdfPrinterAsDefault() {
-        CommandResult added = Lp(DIGITROVE_LPADMIN, {QStringLiteral("-p"), printer_, QStringLiteral("-v"),
-                                                     QStringLiteral("cups-pdf:/") + printer_, QStringLiteral("-E"),
-                                                     QStringLiteral("-P"), QStringLiteral(DIGITROVE_CUPS_PDF_PPD)});
+        CommandResult added = Administer({QStringLiteral("-p"), printer_, QStringLiteral("-v"),
+                                          QStringLiteral("cups-pdf:/") + printer_, QStringLiteral("-E"),
+                                          QStringLiteral("-P"), QStringLiteral(DIGITROVE_CUPS_PDF_PPD)});
         if (added.exitCode != 0) return added;
-        return Lp(DIGITROVE_LPADMIN, {QStringLiteral("-d"), printer_});
+        return Administer({QStringLiteral("-d"), printer_});
     }
 
     // Waits until job `id` of the printer is no longer pending or printing.
@@ -101,6 +103,16 @@ public:
 
     CommandResult Lp(const char* program, const QStringList& arguments) const {
         return RunCommand(QString::fromUtf8(program), arguments, environment_);
+    }
+
+    // lpadmin with `arguments`, tried again for up to ten seconds while it cannot connect.
+    CommandResult Administer(const QStringList& arguments) const {
+        CommandResult result;
+        WaitUntil([&] {
+            result = Lp(DIGITROVE_LPADMIN, arguments);
+            return result.exitCode == 0 || !result.output.contains(QStringLiteral("Unable to connect"));
+        }, 10000);
+        return result;
     }
 
     QString Log() const {
