@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "PrintOutlet.h"
 #include "PrintSurface.h"
 #include "QtPrintSurface.h"
 
@@ -122,4 +124,25 @@ protected:
     digitrove::TextExtent MeasureText(const QString& text) const override {
         return digitrove::MeasurePrintText(FontName(), FontSize(), text);
     }
+};
+
+// While it lives, the program's print outlet hands out recording surfaces and
+// `kept` holds a copy of the last one closed; the outlet before comes back at the end.
+struct RecordingOutlet {
+    RecordingOutlet() : saved(digitrove::ThePrintOutlet()) {
+        digitrove::ThePrintOutlet().open = [this](const QString&) -> std::unique_ptr<digitrove::PrintSurface> {
+            auto surface = std::make_unique<RecordingSurface>();
+            surface->onDestroy = [this](const RecordingSurface& s) {
+                kept = std::make_unique<RecordingSurface>(s);
+                kept->onDestroy = nullptr;
+            };
+            return surface;
+        };
+    }
+    ~RecordingOutlet() { digitrove::ThePrintOutlet() = saved; }
+    RecordingOutlet(const RecordingOutlet&) = delete;
+    RecordingOutlet& operator=(const RecordingOutlet&) = delete;
+
+    const digitrove::PrintOutlet saved;
+    std::unique_ptr<RecordingSurface> kept;
 };

@@ -170,16 +170,8 @@ TEST_F(StatsPrintout, EachPagePrintsItsHeadingChartAndTheWindowsFigures) {
 }
 
 TEST_F(StatsPrintout, ThePrintButtonByClickAndByAltPPrintsThePageOnView) {
-    std::unique_ptr<RecordingSurface> kept;
-    const PrintOutlet saved = ThePrintOutlet();
-    ThePrintOutlet().open = [&](const QString&) -> std::unique_ptr<PrintSurface> {
-        auto surface = std::make_unique<RecordingSurface>();
-        surface->onDestroy = [&kept](const RecordingSurface& s) {
-            kept = std::make_unique<RecordingSurface>(s);
-            kept->onDestroy = nullptr;
-        };
-        return surface;
-    };
+    RecordingOutlet outlet;
+    std::unique_ptr<RecordingSurface>& kept = outlet.kept;
     Shell().printToPdf = QStringLiteral("unused.pdf");
     int calls = 0;
     Shell().runStatsPrint = [&calls](QWidget* window) {
@@ -219,7 +211,6 @@ TEST_F(StatsPrintout, ThePrintButtonByClickAndByAltPPrintsThePageOnView) {
         EXPECT_TRUE(w->isVisible());  // printing leaves the window open
         delete w;
     }
-    ThePrintOutlet() = saved;
 }
 
 }  // namespace

@@ -165,16 +165,8 @@ TEST_F(GeneratorWindowTest, ChosenNumbersGoToTheBook) {
 }
 
 TEST_F(GeneratorWindowTest, PrintsTheFiltersAndEveryNumberInColumns) {
-    std::unique_ptr<RecordingSurface> kept;
-    const PrintOutlet saved = ThePrintOutlet();
-    ThePrintOutlet().open = [&](const QString&) -> std::unique_ptr<PrintSurface> {
-        auto surface = std::make_unique<RecordingSurface>();
-        surface->onDestroy = [&kept](const RecordingSurface& s) {
-            kept = std::make_unique<RecordingSurface>(s);
-            kept->onDestroy = nullptr;
-        };
-        return surface;
-    };
+    RecordingOutlet outlet;
+    std::unique_ptr<RecordingSurface>& kept = outlet.kept;
     Shell().printToPdf = QStringLiteral("unused.pdf");
     Shell().runNumberSetPrint = [](QWidget* parent, GameKind kind, const QStringList& lines, const std::vector<int>& n) {
         PrintNumberSet(parent, kind, lines, n);
@@ -214,7 +206,6 @@ TEST_F(GeneratorWindowTest, PrintsTheFiltersAndEveryNumberInColumns) {
         EXPECT_EQ(columnsAtTop, c.columnsAtTop);
         delete w;
     }
-    ThePrintOutlet() = saved;
 }
 
 TEST_F(GeneratorWindowTest, ExportsThroughTheFileDialog) {
