@@ -80,17 +80,9 @@ FinderWindow::FinderWindow(GameKind kind, std::function<bool(int draw)> showDraw
     RangeCheck = new QCheckBox(QStringLiteral("範囲を指定(&R):"), this);
     RangeCheck->setObjectName(QStringLiteral("RangeCheck"));
     range->addWidget(RangeCheck);
-    FirstDraw = new QSpinBox(this);
-    FirstDraw->setObjectName(QStringLiteral("FirstDraw"));
-    FirstDraw->setAccessibleName(QStringLiteral("最初の回"));
-    LastDraw = new QSpinBox(this);
-    LastDraw->setObjectName(QStringLiteral("LastDraw"));
-    LastDraw->setAccessibleName(QStringLiteral("最後の回"));
-    range->addWidget(new QLabel(QStringLiteral("第"), this));
-    range->addWidget(FirstDraw);
-    range->addWidget(new QLabel(QStringLiteral("回 ～ 第"), this));
-    range->addWidget(LastDraw);
-    range->addWidget(new QLabel(QStringLiteral("回"), this));
+    const DrawRangeBoxes boxes = AddDrawRange(this, range);
+    FirstDraw = boxes.first;
+    LastDraw = boxes.last;
     range->addStretch();
     layout->addLayout(range);
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTextLayout>
 #include <algorithm>
@@ -218,6 +219,20 @@ void StyleTable(QTableWidget* table, int game, int stretch) {
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
     table->horizontalHeader()->setHighlightSections(false);
+}
+
+DrawRangeBoxes AddDrawRange(QWidget* parent, QBoxLayout* row) {
+    DrawRangeBoxes boxes{new QSpinBox(parent), new QSpinBox(parent)};
+    boxes.first->setObjectName(QStringLiteral("FirstDraw"));
+    boxes.first->setAccessibleName(QStringLiteral("最初の回"));
+    boxes.last->setObjectName(QStringLiteral("LastDraw"));
+    boxes.last->setAccessibleName(QStringLiteral("最後の回"));
+    row->addWidget(new QLabel(QStringLiteral("第"), parent));
+    row->addWidget(boxes.first);
+    row->addWidget(new QLabel(QStringLiteral("回 ～ 第"), parent));
+    row->addWidget(boxes.last);
+    row->addWidget(new QLabel(QStringLiteral("回"), parent));
+    return boxes;
 }
 
 }  // namespace digitrove

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QString>
 
+class QBoxLayout;
 class QDialog;
+class QSpinBox;
 class QTableWidget;
 
 namespace digitrove {
@@ -48,5 +50,14 @@ void ApplyWindowLook(QDialog* dialog, const QString& title, const QString& capti
 // `stretch` is the column that takes up the room left, so the columns always
 // fill the table's width.
 void StyleTable(QTableWidget* table, int game, int stretch);
+
+// A range of draws on `row`: "第 [first] 回 ～ 第 [last] 回". The spin boxes are
+// named FirstDraw and LastDraw and read aloud as 最初の回 and 最後の回; their
+// range and values are the caller's.
+struct DrawRangeBoxes {
+    QSpinBox* first = nullptr;
+    QSpinBox* last = nullptr;
+};
+DrawRangeBoxes AddDrawRange(QWidget* parent, QBoxLayout* row);
 
 }  // namespace digitrove
